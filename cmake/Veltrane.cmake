@@ -1,0 +1,35 @@
+# Shared helpers for the build.
+
+# veltrane_add_test_dir(NAME DIR LIBS...): one GoogleTest executable from every *_test.cpp below DIR.
+function(veltrane_add_test_dir name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  file(GLOB_RECURSE helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  add_executable(${name} ${srcs} ${helpers})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Each test runs in its own process: the game's singletons start fresh every time.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+endfunction()
+
+# veltrane_add_fuzz(NAME SOURCE LIBS...): a fuzz target. With VELTRANE_FUZZ it links libFuzzer;
+# otherwise it links a small driver that replays the seed corpus in tests/fuzz/corpus/NAME, which
+# the normal test suite runs.
+function(veltrane_add_fuzz name source)
+  if(VELTRANE_FUZZ)
+    add_executable(fuzz_${name} ${source})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
+  else()
+    add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/CorpusDriver.cpp)
+    target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
+    add_test(NAME fuzz_corpus_${name}
+             COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  endif()
+endfunction()

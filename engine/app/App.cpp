@@ -1,0 +1,100 @@
+#include "engine/app/App.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+namespace {
+App* currentApp = nullptr;
+}
+
+App::App(AppOptions options) : options_(std::move(options)) {
+  fixedStep_ = 1000000000LL / std::max(1, options_.fps);
+  if (1000000000LL % std::max(1, options_.fps) != 0) fixedStep_ += 1;  // round up: exact multiples are due on time
+  if (!options_.dataDir.empty()) Paths::SetUserDir(options_.dataDir);
+  if (!options_.packageDir.empty()) Paths::SetPackagedDir(options_.packageDir);
+  if (options_.seed) Random::Seed(*options_.seed);
+  Time::Reset();
+  unsigned hw = std::thread::hardware_concurrency();
+  workers_ = std::make_unique<ThreadPool>(static_cast<int>(std::clamp(hw / 2, 1u, 4u)));
+  ThreadPool::SetShared(workers_.get());
+  scene_ = std::make_unique<Scene>();
+  Scene::SetCurrent(scene_.get());
+  scheduler_ = std::make_unique<Scheduler>();
+  Scheduler::SetMain(scheduler_.get());
+  tweens_ = std::make_unique<TweenManager>();
+  TweenManager::SetMain(tweens_.get());
+  currentApp = this;
+}
+
+App::~App() {
+  // Workers first: nothing may resume a task while we take them down.
+  workers_->WaitIdle();
+  workers_.reset();
+  ThreadPool::SetShared(nullptr);
+  scene_->Clear();
+  tweens_->Clear();
+  scheduler_->Clear();
+  DestroyAllSuspendedTasks();
+  scene_->Clear();
+  hooks_.clear();
+  TweenManager::SetMain(nullptr);
+  tweens_.reset();
+  Scheduler::SetMain(nullptr);
+  scheduler_.reset();
+  Scene::SetCurrent(nullptr);
+  scene_.reset();
+  if (currentApp == this) currentApp = nullptr;
+}
+
+App* App::Current() { return currentApp; }
+
+int App::AddHook(FramePhase phase, std::function<void()> fn) {
+  int id = nextHook_++;
+  hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(fn))});
+  return id;
+}
+
+void App::RemoveHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void App::RunHooks(FramePhase phase) {
+  // A hook may add or remove hooks: hold the one being run.
+  for (size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].phase != phase) continue;
+    std::shared_ptr<std::function<void()>> fn = hooks_[i].fn;
+    try {
+      (*fn)();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("frame hook failed: ") + e.what());
+    }
+  }
+}
+
+void App::Frame(int64_t dtNanos) {
+  Time::Advance(dtNanos);
+  RunHooks(FramePhase::Input);
+  scheduler_->DrainMainThreadQueue();
+  scene_->UpdateComponents();
+  scheduler_->Tick();
+  tweens_->Tick();
+  RunHooks(FramePhase::Render);
+  scene_->FlushDestroy();
+}
+
+bool App::StepUntil(const std::function<bool()>& done, int maxFrames) {
+  if (done()) return true;
+  for (int i = 0; i < maxFrames && !quit_; ++i) {
+    StepFrame();
+    if (done()) return true;
+  }
+  return false;
+}
+
+}  // namespace Engine

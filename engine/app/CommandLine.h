@@ -1,0 +1,27 @@
+#pragma once
+// The game's command line: --headless, --frames N, --seed N, --data-dir DIR, --package-dir DIR,
+// --screenshot FILE, --fps N.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;  // -1: run until quit
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string packageDir;
+  std::string screenshot;
+  int fps = 60;
+  bool help = false;
+
+  // Parses argv; on a bad argument returns nullopt and sets `error`.
+  static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string* error);
+  static std::optional<AppOptions> Parse(int argc, char** argv, std::string* error);
+  static const char* Usage();
+};
+
+}  // namespace Engine

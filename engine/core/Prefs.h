@@ -1,0 +1,37 @@
+#pragma once
+// A key-value store of ints, floats and strings, saved explicitly to "prefs.txt" in the per-user
+// folder (written atomically). A missing file gives the defaults; a corrupt one gives the defaults
+// and one warning. Loaded on first use.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Engine {
+
+class Prefs {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  static bool HasKey(const std::string& key);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Writes the store; false (and an error line) when the file cannot be written.
+  static bool Save();
+  // Drops the in-memory store; the next use reads the file again (tests, a new data folder).
+  static void Reload();
+
+  // The file format, exposed for tests and the fuzzer. Parse returns false on any malformed input
+  // and then leaves `out` empty.
+  static std::string Serialize(const std::map<std::string, Value>& values);
+  static bool Parse(std::string_view text, std::map<std::string, Value>& out);
+};
+
+}  // namespace Engine

@@ -1,0 +1,204 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+Scene* currentScene = nullptr;
+
+template <class F>
+void Guarded(Component* c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " failed in " + typeid(*c).name() + ": " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " failed in " + typeid(*c).name());
+  }
+}
+
+void CollectSubtree(Node* n, std::vector<Node*>& out) {
+  out.push_back(n);
+  for (auto& ch : n->Children()) CollectSubtree(ch.get(), out);
+}
+
+}  // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+  Clear();
+  if (currentScene == this) currentScene = nullptr;
+}
+
+Scene* Scene::Current() { return currentScene; }
+void Scene::SetCurrent(Scene* scene) { currentScene = scene; }
+
+void Scene::AddRoot(std::shared_ptr<Node> n) {
+  n->scene_ = this;
+  roots_.push_back(std::move(n));
+}
+
+void Scene::RemoveRoot(Node* n) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [n](auto& p) { return p.get() == n; });
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+void Scene::Register(std::shared_ptr<Component> c) { components_.push_back(std::move(c)); }
+
+Node* Scene::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (auto& r : roots_) {
+    if (r->IsDestroyed() || r->Name() != first) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (Node* n = r->Find(path.substr(slash + 1))) return n;
+  }
+  return nullptr;
+}
+
+Node* Scene::FindDeep(std::string_view name) const {
+  for (auto& r : roots_) {
+    if (r->IsDestroyed()) continue;
+    if (r->Name() == name) return r.get();
+    if (Node* n = r->FindDeep(name)) return n;
+  }
+  return nullptr;
+}
+
+void Scene::UpdateComponents() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    std::shared_ptr<Component> c = components_[i];
+    if (c->IsDestroyRequested() || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      Guarded(c.get(), "Start", [&] { c->Start(); });
+      if (c->IsDestroyRequested() || !c->IsActiveAndEnabled()) continue;
+    }
+    Guarded(c.get(), "Update", [&] { c->Update(); });
+  }
+  if (needsCompact_) Compact();
+}
+
+void Scene::Compact() {
+  needsCompact_ = false;
+  std::erase_if(components_, [](auto& c) { return c->IsDestroyed(); });
+}
+
+void Scene::RequestDestroy(Node* n) {
+  if (n->IsDestroyRequested()) return;
+  n->destroyRequested_ = true;
+  pendingNodes_.push_back(std::static_pointer_cast<Node>(n->shared_from_this()));
+}
+
+void Scene::RequestDestroy(Component* c) {
+  if (c->IsDestroyRequested()) return;
+  c->destroyRequested_ = true;
+  pendingComponents_.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
+}
+
+void Scene::FlushDestroy() {
+  // Hooks may destroy more; keep going until nothing is pending.
+  for (int guard = 0; guard < 1000 && (!pendingNodes_.empty() || !pendingComponents_.empty()); ++guard) {
+    auto comps = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    auto nodes = std::move(pendingNodes_);
+    pendingNodes_.clear();
+    for (auto& c : comps) DestroyComponentNow(c.get());
+    for (auto& n : nodes) DestroyNow(n.get());
+  }
+  if (needsCompact_) Compact();
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+  if (c->IsDestroyed()) return;
+  auto keep = std::static_pointer_cast<Component>(c->shared_from_this());
+  c->destroyRequested_ = true;
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+  }
+  if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  c->destroyed_ = true;
+  if (Node* n = c->node_) {
+    auto& list = n->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+  }
+  c->node_ = nullptr;
+  needsCompact_ = true;
+}
+
+void Scene::DestroyNow(Node* n) {
+  if (n->IsDestroyed()) return;
+  auto keep = std::static_pointer_cast<Node>(n->shared_from_this());
+  std::vector<Node*> subtree;
+  CollectSubtree(n, subtree);
+  // Keep everything alive through the hooks, whatever they do to the hierarchy.
+  std::vector<std::shared_ptr<Object>> alive;
+  for (Node* x : subtree) {
+    x->destroyRequested_ = true;
+    alive.push_back(x->shared_from_this());
+    for (auto& c : x->components_) alive.push_back(c);
+  }
+  for (Node* x : subtree) {
+    auto comps = x->components_;
+    for (auto& c : comps) {
+      if (c->IsDestroyed()) continue;
+      c->destroyRequested_ = true;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        Guarded(c.get(), "OnDisable", [&] { c->OnDisable(); });
+      }
+    }
+  }
+  for (Node* x : subtree) {
+    auto comps = x->components_;
+    for (auto& c : comps) {
+      if (c->IsDestroyed()) continue;
+      if (c->awoken_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+    }
+  }
+  n->DetachFromParent();
+  for (Node* x : subtree) {
+    for (auto& c : x->components_) {
+      c->destroyed_ = true;
+      c->node_ = nullptr;
+    }
+    x->destroyed_ = true;
+  }
+  // Break the links so whatever is not held elsewhere is freed now.
+  std::vector<std::shared_ptr<Node>> graveyard;
+  for (Node* x : subtree) {
+    x->components_.clear();
+    for (auto& ch : x->children_) graveyard.push_back(ch);
+    x->children_.clear();
+    x->parent_ = nullptr;
+    x->scene_ = nullptr;
+  }
+  needsCompact_ = true;
+}
+
+void Scene::Unload() {
+  std::vector<std::shared_ptr<Node>> doomed;
+  for (auto& r : roots_) {
+    if (!r->IsPersistent()) doomed.push_back(r);
+  }
+  for (auto& r : doomed) DestroyNow(r.get());
+  FlushDestroy();
+}
+
+void Scene::Clear() {
+  auto doomed = roots_;
+  for (auto& r : doomed) DestroyNow(r.get());
+  FlushDestroy();
+  roots_.clear();
+  components_.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,187 @@
+#pragma once
+// The frame-bound scheduler behind every wait. The app calls Tick() once a frame, in the phase of
+// due task resumptions, and DrainMainThreadQueue() in the phase of main-thread work.
+//
+// Delay rule: a delay of d ms started in frame f completes at the first frame f' > f at which the
+// scaled time accumulated since frame f reaches d. At 60 frames a second, 30 ms takes 2 frames.
+// Frame waits of n frames complete in frame f + n (n >= 1).
+#include <atomic>
+#include <condition_variable>
+#include <coroutine>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/task/Task.h"
+
+namespace Engine {
+
+class Scheduler {
+ public:
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // The scheduler the waits use; installed by the app that owns it.
+  static Scheduler* Main();
+  static void SetMain(Scheduler* s);
+  static bool OnMainThread();
+
+  void Tick();
+  void DrainMainThreadQueue();
+  // Thread-safe: runs `fn` on the main thread in the next main-thread phase.
+  void Post(std::function<void()> fn);
+  // Drops every pending wait without resuming it (shutdown).
+  void Clear();
+
+  void AddTimer(int64_t dueScaledNanos, std::coroutine_handle<> h);
+  void AddRealTimer(int64_t dueRealNanos, std::coroutine_handle<> h);
+  void AddFrameWait(int64_t dueFrame, std::coroutine_handle<> h);
+  void AddPoll(std::function<bool()> ready, std::coroutine_handle<> h);
+
+  size_t PendingCount() const;
+
+ private:
+  struct Entry {
+    int64_t due;
+    uint64_t seq;
+    int64_t startFrame;
+    std::coroutine_handle<> handle;
+    bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+  };
+  using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+  void RunHeap(Heap& heap, int64_t now);
+
+  Heap timers_;
+  Heap realTimers_;
+  Heap frames_;
+  std::vector<Entry> deferred_;
+  struct Poll {
+    std::function<bool()> ready;
+    std::coroutine_handle<> handle;
+    int64_t startFrame;
+  };
+  std::vector<Poll> polls_;
+  std::vector<Poll> pollScratch_;
+  uint64_t seq_ = 0;
+
+  std::mutex queueMutex_;
+  std::vector<std::function<void()>> queue_;
+  std::vector<std::function<void()>> queueScratch_;
+};
+
+// ---- awaitables (main thread) ----
+
+struct DelayAwaiter {
+  int ms;
+  bool realtime = false;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+struct FramesAwaiter {
+  int frames;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+
+// A wait of `ms` milliseconds of scaled game time.
+inline DelayAwaiter Delay(int ms) { return {ms}; }
+// A wait of real (unscaled) milliseconds.
+inline DelayAwaiter DelayRealtime(int ms) { return {ms, true}; }
+inline FramesAwaiter DelayFrames(int frames) { return {frames < 1 ? 1 : frames}; }
+inline FramesAwaiter NextFrame() { return {1}; }
+inline FramesAwaiter Yield() { return {1}; }
+
+// A delay that ends with TaskCanceled once `bound` is destroyed (checked when it would resume).
+Task<void> Delay(int ms, Object* bound);
+// Resumes at the first frame (from the next one on) at which `ready` returns true. Bound form:
+// cancelled once `bound` is destroyed.
+Task<void> WaitUntil(std::function<bool()> ready);
+Task<void> WaitUntil(std::function<bool()> ready, Object* bound);
+
+// From any thread: continues on the main thread (at once when already there).
+struct MainThreadAwaiter {
+  bool await_ready() const noexcept { return Scheduler::OnMainThread(); }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+inline MainThreadAwaiter SwitchToMainThread() { return {}; }
+
+// ---- worker threads ----
+
+class ThreadPool {
+ public:
+  explicit ThreadPool(int threads);
+  ~ThreadPool();
+  static ThreadPool* Shared();
+  static void SetShared(ThreadPool* p);
+  void Submit(std::function<void()> fn);
+  // Blocks until every submitted job has finished.
+  void WaitIdle();
+
+ private:
+  void Run();
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::condition_variable idleCv_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  int busy_ = 0;
+  bool stop_ = false;
+};
+
+// Continues on a worker thread. Resume on the main thread with SwitchToMainThread() before touching
+// game or engine state.
+struct WorkerAwaiter {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+inline WorkerAwaiter SwitchToWorker() { return {}; }
+
+// Runs `fn` on a worker; the task completes on the main thread with its result or exception.
+template <class F>
+auto RunOnWorker(F fn) -> Task<std::invoke_result_t<F>> {
+  using R = std::invoke_result_t<F>;
+  TaskSource<R> source;
+  Task<R> task = source.GetTask();
+  Scheduler* main = Scheduler::Main();
+  ThreadPool* pool = ThreadPool::Shared();
+  if (!pool || !main) {
+    try {
+      if constexpr (std::is_void_v<R>) { fn(); source.TrySetResult(); }
+      else source.TrySetResult(fn());
+    } catch (...) {
+      source.TrySetException(std::current_exception());
+    }
+    return task;
+  }
+  pool->Submit([source, fn = std::move(fn), main]() mutable {
+    std::exception_ptr error;
+    std::shared_ptr<std::optional<std::conditional_t<std::is_void_v<R>, int, R>>> result =
+        std::make_shared<std::optional<std::conditional_t<std::is_void_v<R>, int, R>>>();
+    try {
+      if constexpr (std::is_void_v<R>) { fn(); result->emplace(0); }
+      else result->emplace(fn());
+    } catch (...) {
+      error = std::current_exception();
+    }
+    main->Post([source, result, error]() mutable {
+      if (error) source.TrySetException(error);
+      else if constexpr (std::is_void_v<R>) source.TrySetResult();
+      else source.TrySetResult(std::move(**result));
+    });
+  });
+  return task;
+}
+
+}  // namespace Engine

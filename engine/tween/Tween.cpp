@@ -1,0 +1,235 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+
+namespace Engine {
+namespace {
+TweenManager* mainTweens = nullptr;
+
+int64_t ToNanos(float seconds) { return seconds <= 0 ? 0 : static_cast<int64_t>(std::llround(seconds * 1e9)); }
+}  // namespace
+
+float EaseValue(Ease ease, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return -t * (t - 2);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::OutBack: {
+      const float s = 1.70158f;
+      float u = t - 1;
+      return u * u * ((s + 1) * u + s) + 1;
+    }
+  }
+  return t;
+}
+
+// ---- TweenState ----
+
+bool TweenState::TargetGone() const {
+  if (!targetRaw) return false;
+  auto s = target.lock();
+  return !s || s->IsDestroyed();
+}
+
+bool TweenState::Step(int64_t now) {
+  if (finished) return true;
+  if (TargetGone()) {
+    Finish(true);
+    return true;
+  }
+  int64_t elapsed = now - startNanos - delayNanos;
+  if (elapsed < 0) return false;
+  if (!begun) {
+    begun = true;
+    if (begin) begin();
+  }
+  float t = durationNanos <= 0 ? 1.0f : static_cast<float>(static_cast<double>(elapsed) / durationNanos);
+  bool end = elapsed >= durationNanos;
+  if (end) t = 1;
+  if (apply) apply(EaseValue(ease, t));
+  if (end) Finish(false);
+  return end;
+}
+
+void TweenState::Finish(bool canceled) {
+  if (finished) return;
+  finished = true;
+  auto callback = std::move(onComplete);
+  onComplete = nullptr;
+  if (!canceled && callback) callback();
+  if (canceled) done.TrySetCanceled();
+  else done.TrySetResult();
+}
+
+// ---- TweenHandle ----
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+  if (state_) state_->ease = ease;
+  return *this;
+}
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+  if (state_) state_->delayNanos = ToNanos(seconds);
+  return *this;
+}
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+  if (state_) state_->onComplete = std::move(fn);
+  return *this;
+}
+void TweenHandle::Kill(bool complete) {
+  if (!state_ || state_->finished) return;
+  if (complete && !state_->TargetGone()) {
+    if (!state_->begun) {
+      state_->begun = true;
+      if (state_->begin) state_->begin();
+    }
+    if (state_->apply) state_->apply(EaseValue(state_->ease, 1));
+    state_->Finish(false);
+  } else {
+    state_->Finish(true);
+  }
+}
+bool TweenHandle::IsActive() const { return state_ && !state_->finished; }
+Task<void> TweenHandle::ToTask() const { return state_ ? state_->done.GetTask() : Task<void>::Canceled(); }
+
+// ---- TweenManager ----
+
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() {
+  if (mainTweens == this) mainTweens = nullptr;
+}
+TweenManager* TweenManager::Main() { return mainTweens; }
+void TweenManager::SetMain(TweenManager* m) { mainTweens = m; }
+
+TweenHandle TweenManager::Add(std::shared_ptr<TweenState> t) {
+  t->startNanos = Time::ScaledNanos();
+  t->startFrame = Time::FrameCount();
+  tweens_.push_back(t);
+  return TweenHandle(std::move(t));
+}
+
+void TweenManager::Tick() {
+  if (tweens_.empty()) return;
+  int64_t now = Time::ScaledNanos();
+  int64_t frame = Time::FrameCount();
+  scratch_.clear();
+  scratch_.swap(tweens_);
+  // Tweens added by completions land in tweens_ and start with the next frame.
+  for (auto& t : scratch_) {
+    if (t->finished) continue;
+    if (t->startFrame >= frame) {
+      tweens_.push_back(t);
+      continue;
+    }
+    if (!t->Step(now)) tweens_.push_back(t);
+  }
+  scratch_.clear();
+}
+
+void TweenManager::Clear() {
+  tweens_.clear();
+  scratch_.clear();
+}
+
+int TweenManager::KillTweensOf(const Object* target, bool complete) {
+  int n = 0;
+  auto list = tweens_;
+  for (auto& t : list) {
+    if (t->finished || t->targetRaw != target) continue;
+    TweenHandle(t).Kill(complete);
+    ++n;
+  }
+  return n;
+}
+
+// ---- factories ----
+
+namespace Tweens {
+namespace {
+
+std::shared_ptr<TweenState> NewState(Object* bound, float seconds) {
+  auto s = std::make_shared<TweenState>();
+  if (bound) {
+    s->target = bound->shared_from_this();
+    s->targetRaw = bound;
+  }
+  s->durationNanos = ToNanos(seconds);
+  return s;
+}
+
+TweenHandle Start(std::shared_ptr<TweenState> s) {
+  TweenManager* m = TweenManager::Main();
+  if (!m || s->TargetGone()) {
+    s->Finish(true);
+    return TweenHandle(std::move(s));
+  }
+  return m->Add(std::move(s));
+}
+
+template <class V, class Get, class Set>
+TweenHandle ValueTween(Object* bound, Node* node, V to, float seconds, Get get, Set set) {
+  if (!node || node->IsDestroyed()) {
+    auto dead = NewState(nullptr, 0);
+    dead->Finish(true);
+    return TweenHandle(std::move(dead));
+  }
+  auto s = NewState(bound, seconds);
+  auto from = std::make_shared<V>();
+  std::weak_ptr<Object> weak = node->shared_from_this();
+  s->begin = [from, weak, get] {
+    if (auto n = weak.lock()) *from = get(static_cast<Node*>(n.get()));
+  };
+  s->apply = [from, weak, to, set](float k) {
+    auto n = weak.lock();
+    if (!n || n->IsDestroyed()) return;
+    set(static_cast<Node*>(n.get()), *from + (to - *from) * k);
+  };
+  return Start(std::move(s));
+}
+
+}  // namespace
+
+TweenHandle Move(Node* node, Vec3 to, float seconds) {
+  return ValueTween(node, node, to, seconds, [](Node* n) { return n->Position(); },
+                    [](Node* n, Vec3 v) { n->SetPosition(v); });
+}
+
+TweenHandle MoveLocal(Node* node, Vec3 to, float seconds) {
+  return ValueTween(node, node, to, seconds, [](Node* n) { return n->LocalPosition(); },
+                    [](Node* n, Vec3 v) { n->SetLocalPosition(v); });
+}
+
+TweenHandle Scale(Node* node, float to, float seconds) { return Scale(node, Vec3{to, to, to}, seconds); }
+
+TweenHandle Scale(Node* node, Vec3 to, float seconds) {
+  return ValueTween(node, node, to, seconds, [](Node* n) { return n->LocalScale(); },
+                    [](Node* n, Vec3 v) { n->SetLocalScale(v); });
+}
+
+TweenHandle Rotate(Node* node, float toDegrees, float seconds) {
+  return ValueTween(node, node, toDegrees, seconds, [](Node* n) { return n->LocalRotation(); },
+                    [](Node* n, float v) { n->SetLocalRotation(v); });
+}
+
+TweenHandle Fade(IAlpha* target, Object* bound, float to, float seconds) {
+  if (!target || !bound) return Start(NewState(nullptr, 0));
+  return To(bound, [target] { return target->GetAlpha(); }, [target](float a) { target->SetAlpha(a); }, to,
+            seconds);
+}
+
+TweenHandle To(Object* bound, std::function<float()> getter, std::function<void(float)> setter, float to,
+               float seconds) {
+  auto s = NewState(bound, seconds);
+  auto from = std::make_shared<float>(0);
+  // The bound object is alive whenever begin/apply run (the tween is killed first otherwise).
+  s->begin = [from, getter] { *from = getter(); };
+  s->apply = [from, setter, to](float k) { setter(*from + (to - *from) * k); };
+  return Start(std::move(s));
+}
+
+}  // namespace Tweens
+}  // namespace Engine
