@@ -86,7 +86,8 @@ std::optional<float> ParseFloat(const std::string& s) {
   errno = 0;
   char* end = nullptr;
   float v = std::strtof(s.c_str(), &end);
-  if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  // Underflow (a denormal we wrote ourselves) is fine; overflow is not finite and is refused.
+  if ((errno != 0 && errno != ERANGE) || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

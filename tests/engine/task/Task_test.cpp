@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/task/Scheduler.h"
+#include "engine/task/Task.h"
+
+using namespace Engine;
+
+namespace {
+
+Task<int> Immediate(int v) { co_return v; }
+
+Task<int> AfterFrames(int frames, int v) {
+  co_await DelayFrames(frames);
+  co_return v;
+}
+
+Task<void> Throws() {
+  co_await NextFrame();
+  throw std::runtime_error("boom");
+}
+
+TEST(Task, StartsHotAndRunsUpToTheFirstSuspension) {
+  App app;
+  std::vector<int> steps;
+  auto body = [](std::vector<int>* s) -> Task<void> {
+    s->push_back(1);
+    co_await NextFrame();
+    s->push_back(2);
+  };
+  Task<void> t = body(&steps);
+  EXPECT_EQ(steps, std::vector<int>{1});
+  EXPECT_FALSE(t.IsCompleted());
+  app.StepFrame();
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(t.IsCompleted());
+
+  Task<int> done = Immediate(5);
+  EXPECT_TRUE(done.IsCompleted()) << "a body without a suspension is finished when the call returns";
+  EXPECT_EQ(done.Result(), 5);
+}
+
+TEST(Task, AnAwaiterResumesInTheFrameItsTaskCompletes) {
+  App app;
+  int64_t resumedFrame = -1;
+  auto parent = [](int64_t* out) -> Task<void> {
+    int v = co_await AfterFrames(3, 9);
+    EXPECT_EQ(v, 9);
+    *out = Time::FrameCount();
+  };
+  int64_t start = Time::FrameCount();
+  Task<void> t = parent(&resumedFrame);
+  app.StepFrames(3);
+  EXPECT_TRUE(t.IsCompleted());
+  EXPECT_EQ(resumedFrame, start + 3);
+}
+
+TEST(Task, AwaitingAFinishedTaskDoesNotSuspend) {
+  App app;
+  auto loop = []() -> Task<int> {
+    int sum = 0;
+    // A long run of synchronously completing awaits must not grow the stack.
+    for (int i = 0; i < 200000; ++i) {
+      Task<int> t = Immediate(1);
+      sum += co_await t;
+    }
+    co_return sum;
+  };
+  Task<int> t = loop();
+  ASSERT_TRUE(t.IsCompleted());
+  EXPECT_EQ(t.Result(), 200000);
+}
+
+Task<int> Chain(int depth) {
+  if (depth == 0) {
+    co_await NextFrame();
+    co_return 0;
+  }
+  Task<int> inner = Chain(depth - 1);
+  int v = co_await inner;
+  co_return v + 1;
+}
+
+TEST(Task, ALongChainCompletesWithoutDeepRecursion) {
+  App app;
+  Task<int> t = Chain(5000);
+  app.StepFrame();
+  ASSERT_TRUE(t.IsCompleted());
+  EXPECT_EQ(t.Result(), 5000);
+}
+
+TEST(Task, ExceptionsReachTheAwaiter) {
+  App app;
+  std::string caught;
+  auto parent = [](std::string* out) -> Task<void> {
+    try {
+      Task<void> child = Throws();
+      co_await child;
+    } catch (const std::runtime_error& e) {
+      *out = e.what();
+    }
+  };
+  Task<void> t = parent(&caught);
+  app.StepFrame();
+  EXPECT_EQ(caught, "boom");
+  EXPECT_TRUE(t.IsCompleted());
+  EXPECT_FALSE(t.IsFaulted());
+
+  Task<void> raw = Throws();
+  app.StepFrame();
+  EXPECT_TRUE(raw.IsFaulted());
+  EXPECT_THROW(raw.Result(), std::runtime_error);
+}
+
+TEST(Task, SeveralAwaitersShareOneResultAndTheBodyRunsOnce) {
+  App app;
+  int runs = 0;
+  auto load = [](int* r) -> Task<std::string> {
+    ++*r;
+    co_await NextFrame();
+    co_return std::string("asset");
+  };
+  Task<std::string> shared = load(&runs);
+  std::vector<std::string> got;
+  auto waiter = [](Task<std::string> t, std::vector<std::string>* out) -> Task<void> {
+    std::string v = co_await t;
+    out->push_back(v);
+  };
+  Task<void> a = waiter(shared, &got);
+  Task<void> b = waiter(shared, &got);
+  app.StepFrame();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(got, (std::vector<std::string>{"asset", "asset"}));
+}
+
+TEST(Task, BindingToAnObjectCancelsAtTheNextResumptionAfterItsDestruction) {
+  App app;
+  auto node = Node::Create("owner");
+  bool after = false;
+  auto body = [](Node* owner, bool* reached) -> Task<void> {
+    co_await BindTo(owner);
+    co_await DelayFrames(5);
+    *reached = true;
+  };
+  Task<void> t = body(node.get(), &after);
+  app.StepFrame();
+  node->Destroy();
+  app.StepFrame();  // destroyed at the end of this frame
+  EXPECT_FALSE(t.IsCompleted());
+  app.StepFrames(5);
+  EXPECT_TRUE(t.IsCanceled());
+  EXPECT_FALSE(after);
+}
+
+TEST(Task, BoundDelaysAndWaitsCancel) {
+  App app;
+  auto node = Node::Create("owner");
+  Task<void> d = Delay(100, node.get());
+  Task<void> w = WaitUntil([] { return false; }, node.get());
+  node->Destroy();
+  app.StepFrames(10);
+  EXPECT_TRUE(d.IsCanceled());
+  EXPECT_FALSE(w.IsCompleted()) << "a wait that never holds is never resumed, so it is not cancelled either";
+}
+
+TEST(Task, ForgetLogsFailuresButNotCancellations) {
+  App app;
+  LogCapture log;
+  Throws().Forget();
+  auto canceled = []() -> Task<void> {
+    co_await NextFrame();
+    throw TaskCanceled();
+  };
+  canceled().Forget();
+  app.StepFrames(2);
+  EXPECT_EQ(log.Count("boom", LogLevel::Error), 1);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+}
+
+struct DelayCase {
+  int ms;
+  int fps;
+  float timeScale;
+  int frames;  // frames until done; -1: not within 200 frames
+};
+
+class DelayTest : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayTest, CompletesAtTheFirstFrameWhoseScaledTimeReachesTheDelay) {
+  const DelayCase c = GetParam();
+  AppOptions options;
+  options.fps = c.fps;
+  App app(options);
+  Time::SetTimeScale(c.timeScale);
+  app.StepFrame();  // start mid-run, not at time zero
+  auto wait = [](int ms) -> Task<void> { co_await Delay(ms); };
+  Task<void> t = wait(c.ms);
+  int frames = 0;
+  while (!t.IsCompleted() && frames < 200) {
+    app.StepFrame();
+    ++frames;
+  }
+  EXPECT_EQ(t.IsCompleted() ? frames : -1, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DelayTest,
+                         ::testing::Values(DelayCase{30, 60, 1, 2}, DelayCase{16, 60, 1, 1}, DelayCase{17, 60, 1, 2},
+                                           DelayCase{0, 60, 1, 1}, DelayCase{50, 60, 1, 3},
+                                           DelayCase{1000, 60, 1, 60}, DelayCase{300, 60, 1, 18},
+                                           DelayCase{30, 60, 0.5f, 4}, DelayCase{30, 60, 2, 1},
+                                           DelayCase{30, 60, 0, -1}, DelayCase{100, 30, 1, 3}));
+
+TEST(Task, RealtimeDelaysIgnoreTheTimeScale) {
+  App app;
+  Time::SetTimeScale(0);
+  auto wait = []() -> Task<void> { co_await DelayRealtime(30); };
+  Task<void> t = wait();
+  app.StepFrames(2);
+  EXPECT_TRUE(t.IsCompleted());
+}
+
+TEST(Task, WaitUntilChecksFromTheNextFrameOn) {
+  App app;
+  int counter = 0;
+  Task<void> t = WaitUntil([&counter] { return counter >= 3; });
+  counter = 5;
+  EXPECT_FALSE(t.IsCompleted());
+  app.StepFrame();
+  EXPECT_TRUE(t.IsCompleted());
+}
+
+TEST(Task, WhenAllCompletesWithTheLastAndCarriesTheFirstFailure) {
+  App app;
+  auto frames = [](int n) -> Task<void> { co_await DelayFrames(n); };
+  Task<void> all = WhenAll({frames(1), frames(3), frames(2)});
+  app.StepFrames(2);
+  EXPECT_FALSE(all.IsCompleted());
+  app.StepFrame();
+  EXPECT_TRUE(all.IsCompleted());
+  EXPECT_FALSE(all.IsFaulted());
+
+  Task<void> failing = WhenAll({frames(2), Throws()});
+  app.StepFrames(2);
+  EXPECT_TRUE(failing.IsFaulted());
+  EXPECT_TRUE(WhenAll({}).IsCompleted());
+}
+
+TEST(Task, WorkersHandResultsBackToTheMainThread) {
+  App app;
+  std::thread::id mainId = std::this_thread::get_id();
+  std::thread::id workerId, backId;
+  auto body = [](std::thread::id* w, std::thread::id* b) -> Task<int> {
+    co_await SwitchToWorker();
+    *w = std::this_thread::get_id();
+    co_await SwitchToMainThread();
+    *b = std::this_thread::get_id();
+    Task<int> computed = RunOnWorker([] { return 21 * 2; });
+    int v = co_await computed;
+    co_return v;
+  };
+  Task<int> t = body(&workerId, &backId);
+  ASSERT_TRUE(app.StepUntil([&] { return t.IsCompleted(); }, 600));
+  EXPECT_NE(workerId, mainId);
+  EXPECT_EQ(backId, mainId);
+  EXPECT_EQ(t.Result(), 42);
+
+  Task<int> failing = RunOnWorker([]() -> int { throw std::runtime_error("disk"); });
+  ASSERT_TRUE(app.StepUntil([&] { return failing.IsCompleted(); }, 600));
+  EXPECT_TRUE(failing.IsFaulted());
+}
+
+TEST(Task, TaskSourceCompletesAwaitersAtOnce) {
+  App app;
+  TaskSource<int> source;
+  int got = 0;
+  auto waiter = [](Task<int> t, int* out) -> Task<void> { *out = co_await t; };
+  Task<void> w = waiter(source.GetTask(), &got);
+  EXPECT_TRUE(source.TrySetResult(7));
+  EXPECT_FALSE(source.TrySetResult(8));
+  EXPECT_EQ(got, 7);
+  EXPECT_TRUE(w.IsCompleted());
+}
+
+TEST(Task, ShutdownFreesTasksThatAreStillWaiting) {
+  // LeakSanitizer fails the run if the frames of waiting tasks outlive the app.
+  {
+    App app;
+    auto forever = []() -> Task<void> {
+      std::vector<int> payload(100, 1);
+      co_await Delay(1000000);
+    };
+    auto parent = [](Task<void> child) -> Task<void> { co_await child; };
+    parent(forever()).Forget();
+    TaskSource<void> never;
+    parent(never.GetTask()).Forget();
+    app.StepFrame();
+    EXPECT_GT(LiveTaskFrames(), 0u);
+  }
+  EXPECT_EQ(LiveTaskFrames(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tween.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Fadeable : Component, IAlpha {
+  float alpha = 1;
+  float GetAlpha() const override { return alpha; }
+  void SetAlpha(float a) override { alpha = a; }
+};
+
+TEST(Tween, MoveReachesItsTargetOnTheFrameItsDurationIsReached) {
+  App app;
+  auto n = Node::Create("n");
+  TweenHandle h = Tweens::Move(n.get(), {100, 0, 0}, 0.05f).SetEase(Ease::Linear);
+  app.StepFrame();
+  EXPECT_NEAR(n->Position().x, 100.0f / 3, 0.5f);
+  app.StepFrame();
+  EXPECT_TRUE(h.IsActive());
+  app.StepFrame();
+  EXPECT_FALSE(h.IsActive());
+  EXPECT_EQ(n->Position().x, 100);
+}
+
+TEST(Tween, AwaitersResumeWhenTheTweenEnds) {
+  App app;
+  auto n = Node::Create("n");
+  bool done = false;
+  auto body = [](Node* node, bool* out) -> Task<void> {
+    co_await Tweens::Scale(node, 2.0f, 0.1f);
+    *out = true;
+  };
+  Task<void> t = body(n.get(), &done);
+  app.StepFrames(5);
+  EXPECT_FALSE(done);
+  app.StepFrames(1);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(n->LocalScale(), (Vec3{2, 2, 2}));
+}
+
+TEST(Tween, DestroyingTheTargetKillsTheTweenAndCancelsItsAwaiters) {
+  App app;
+  auto n = Node::Create("n");
+  TweenHandle h = Tweens::MoveLocal(n.get(), {0, 100, 0}, 1.0f);
+  Task<void> t = h.ToTask();
+  app.StepFrame();
+  n->Destroy();
+  app.StepFrames(2);
+  EXPECT_TRUE(t.IsCanceled());
+  EXPECT_FALSE(h.IsActive());
+  EXPECT_EQ(app.GetTweens().ActiveCount(), 0u);
+}
+
+TEST(Tween, KillCancelsAndKillWithCompleteJumpsToTheEnd) {
+  App app;
+  auto n = Node::Create("n");
+  TweenHandle a = Tweens::Move(n.get(), {10, 0, 0}, 1.0f);
+  a.Kill();
+  EXPECT_TRUE(a.ToTask().IsCanceled());
+  TweenHandle b = Tweens::Rotate(n.get(), 90, 1.0f);
+  b.Kill(true);
+  EXPECT_TRUE(b.ToTask().IsCompleted());
+  EXPECT_FALSE(b.ToTask().IsCanceled());
+  EXPECT_EQ(n->LocalRotation(), 90);
+}
+
+TEST(Tween, FadeDrivesAnythingWithAnAlphaFromItsValueAtTheStart) {
+  App app;
+  auto n = Node::Create("n");
+  auto* f = n->AddComponent<Fadeable>();
+  Tweens::Fade(f, 0.0f, 0.1f).SetEase(Ease::Linear).SetDelay(0.05f);
+  f->alpha = 0.5f;  // captured when the tween begins, after its delay
+  app.StepFrames(3);
+  EXPECT_NEAR(f->alpha, 0.5f, 0.01f);
+  app.StepFrames(6);
+  EXPECT_EQ(f->alpha, 0);
+}
+
+TEST(Tween, EasesHitTheirEnds) {
+  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutBack}) {
+    EXPECT_NEAR(EaseValue(e, 0), 0, 1e-6);
+    EXPECT_NEAR(EaseValue(e, 1), 1, 1e-6);
+  }
+  EXPECT_NEAR(EaseValue(Ease::InQuad, 0.5f), 0.25f, 1e-6);
+  EXPECT_NEAR(EaseValue(Ease::OutQuad, 0.5f), 0.75f, 1e-6);
+  EXPECT_GT(EaseValue(Ease::OutBack, 0.7f), 1.0f) << "OutBack overshoots";
+}
+
+}  // namespace
