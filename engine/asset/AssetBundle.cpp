@@ -1,0 +1,265 @@
+#include "engine/asset/AssetBundle.h"
+
+#include <atomic>
+#include <exception>
+
+#include "engine/asset/AssetTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/task/Scheduler.h"
+
+namespace Engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct OpenBundles {
+  std::map<std::string, std::shared_ptr<AssetBundle>> open;
+  std::map<std::string, Task<std::shared_ptr<AssetBundle>>> pending;
+};
+OpenBundles& Bundles() {
+  static OpenBundles b;
+  return b;
+}
+
+std::atomic<uint64_t> fileReads{0};
+
+std::string FileKey(const fs::path& path) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec);
+  return (ec ? path : abs).lexically_normal().string();
+}
+
+// Reads and checks a bundle file; any thread. Logs one error line on failure.
+std::shared_ptr<const BundleFile> ReadBundleFile(const fs::path& path) {
+  ++fileReads;
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) {
+    Log::Error("cannot open bundle file " + path.string());
+    return nullptr;
+  }
+  return BundleFile::Parse(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), path.string());
+}
+
+std::shared_ptr<void> SafeDecode(const AssetType& type, std::span<const uint8_t> bytes, const std::string& name) {
+  try {
+    return type.decode(bytes, name);
+  } catch (const std::exception& e) {
+    Log::Error("cannot decode asset " + name + ": " + e.what());
+  } catch (...) {
+    Log::Error("cannot decode asset " + name);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+AssetBundle::AssetBundle(std::shared_ptr<const BundleFile> file, std::string name, std::string key)
+    : file_(std::move(file)), name_(std::move(name)), key_(std::move(key)) {}
+
+AssetBundle::~AssetBundle() = default;
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path) {
+  std::string key = FileKey(path);
+  OpenBundles& b = Bundles();
+  if (auto it = b.open.find(key); it != b.open.end()) return it->second;
+  auto file = ReadBundleFile(path);
+  if (!file) return nullptr;
+  if (auto it = b.open.find(key); it != b.open.end()) return it->second;
+  std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(file), path.filename().string(), key));
+  b.open[key] = bundle;
+  return bundle;
+}
+
+Task<std::shared_ptr<AssetBundle>> AssetBundle::LoadFromFileAsync(const fs::path& path) {
+  std::string key = FileKey(path);
+  OpenBundles& b = Bundles();
+  if (auto it = b.open.find(key); it != b.open.end()) return Task<std::shared_ptr<AssetBundle>>::FromResult(it->second);
+  if (auto it = b.pending.find(key); it != b.pending.end()) return it->second;
+  Task<std::shared_ptr<AssetBundle>> opening = OpenAsync(path, key);
+  if (!opening.IsCompleted()) b.pending[key] = opening;
+  return opening;
+}
+
+Task<std::shared_ptr<AssetBundle>> AssetBundle::OpenAsync(fs::path path, std::string key) {
+  Task<std::shared_ptr<const BundleFile>> reading = RunOnWorker([path] { return ReadBundleFile(path); });
+  std::shared_ptr<const BundleFile> file = co_await reading;
+  OpenBundles& b = Bundles();
+  b.pending.erase(key);
+  if (auto it = b.open.find(key); it != b.open.end()) co_return it->second;
+  if (!file) co_return nullptr;
+  std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(file), path.filename().string(), key));
+  b.open[key] = bundle;
+  co_return bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, const std::string& name) {
+  std::string key = "memory:" + name;
+  OpenBundles& b = Bundles();
+  if (b.open.count(key)) {
+    Log::Error("a bundle named " + name + " is already open");
+    return nullptr;
+  }
+  auto file = BundleFile::Parse(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), name);
+  if (!file) return nullptr;
+  std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(file), name, key));
+  b.open[key] = bundle;
+  return bundle;
+}
+
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::AllLoaded() {
+  std::vector<std::shared_ptr<AssetBundle>> out;
+  for (auto& [key, bundle] : Bundles().open) out.push_back(bundle);
+  return out;
+}
+
+void AssetBundle::UnloadAllAssetBundles(bool unloadAllLoadedObjects) {
+  for (auto& bundle : AllLoaded()) bundle->Unload(unloadAllLoadedObjects);
+}
+
+int AssetBundle::UnloadUnusedAssets() {
+  // A released template lets go of the sprites it named, so repeat until a pass frees nothing.
+  int released = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (auto& bundle : AllLoaded()) {
+      for (auto it = bundle->loaded_.begin(); it != bundle->loaded_.end();) {
+        if (it->second.UseCount() == 1) {
+          it = bundle->loaded_.erase(it);
+          ++released;
+          again = true;
+        } else {
+          ++it;
+        }
+      }
+    }
+  }
+  return released;
+}
+
+uint64_t AssetBundle::FileReads() { return fileReads.load(); }
+
+bool AssetBundle::Contains(std::string_view assetName) const {
+  return !unloaded_ && file_ && file_->Find(assetName) != nullptr;
+}
+
+std::string AssetBundle::KindOf(std::string_view assetName) const {
+  if (unloaded_ || !file_) return {};
+  const BundleFile::Entry* e = file_->Find(assetName);
+  return e ? e->kind : std::string();
+}
+
+std::vector<std::string> AssetBundle::AllAssetNames() const {
+  std::vector<std::string> out;
+  if (unloaded_ || !file_) return out;
+  for (const auto& e : file_->Entries()) out.push_back(e.name);
+  return out;
+}
+
+const BundleFile::Entry* AssetBundle::Prepare(const std::string& assetName, std::type_index type, bool& failed,
+                                              AssetObject& cached, std::shared_ptr<const AssetType>& assetType) {
+  failed = true;
+  if (unloaded_) {
+    Log::Error("cannot load " + assetName + ": bundle " + name_ + " is unloaded");
+    return nullptr;
+  }
+  if (auto it = loaded_.find(Key(assetName, type)); it != loaded_.end()) {
+    failed = false;
+    cached = it->second;
+    return nullptr;
+  }
+  const BundleFile::Entry* entry = file_->Find(assetName);
+  if (!entry) {
+    Log::Error("asset " + assetName + " is not in bundle " + name_);
+    return nullptr;
+  }
+  assetType = AssetTypes::Find(type);
+  if (!assetType) {
+    Log::Error(std::string("cannot load ") + assetName + ": no asset type is registered for " + type.name());
+    return nullptr;
+  }
+  if (assetType->kind != entry->kind) {
+    Log::Error("asset " + assetName + " in bundle " + name_ + " is of kind '" + entry->kind + "', not a " +
+               assetType->typeName);
+    return nullptr;
+  }
+  failed = false;
+  return entry;
+}
+
+AssetObject AssetBundle::Finish(const std::string& assetName, const std::shared_ptr<const AssetType>& assetType,
+                                std::shared_ptr<void> object) {
+  if (!object) return {};
+  if (assetType->link) {
+    AssetLinkContext context{this, assetName};
+    bool linked = false;
+    try {
+      linked = assetType->link(object.get(), context);
+    } catch (const std::exception& e) {
+      Log::Error("cannot link asset " + assetName + ": " + e.what());
+    } catch (...) {
+      Log::Error("cannot link asset " + assetName);
+    }
+    if (!linked) return {};
+  }
+  AssetObject result(assetType->type, std::move(object));
+  loaded_[Key(assetName, assetType->type)] = result;
+  return result;
+}
+
+AssetObject AssetBundle::LoadAsset(const std::string& assetName, std::type_index type) {
+  bool failed = false;
+  AssetObject cached;
+  std::shared_ptr<const AssetType> assetType;
+  const BundleFile::Entry* entry = Prepare(assetName, type, failed, cached, assetType);
+  if (!entry) return failed ? AssetObject() : cached;
+  return Finish(assetName, assetType, SafeDecode(*assetType, file_->Bytes(*entry), assetName));
+}
+
+Task<AssetObject> AssetBundle::LoadAssetAsync(const std::string& assetName, std::type_index type) {
+  bool failed = false;
+  AssetObject cached;
+  std::shared_ptr<const AssetType> assetType;
+  const BundleFile::Entry* entry = Prepare(assetName, type, failed, cached, assetType);
+  if (!entry) return Task<AssetObject>::FromResult(failed ? AssetObject() : cached);
+  Key key(assetName, type);
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+  Task<AssetObject> loading = LoadAsync(shared_from_this(), assetName, type, std::move(assetType));
+  if (!loading.IsCompleted()) pending_.emplace(key, loading);
+  return loading;
+}
+
+Task<AssetObject> AssetBundle::LoadAsync(std::shared_ptr<AssetBundle> self, std::string assetName,
+                                         std::type_index type, std::shared_ptr<const AssetType> assetType) {
+  std::shared_ptr<const BundleFile> file = self->file_;
+  Task<std::shared_ptr<void>> decoding = RunOnWorker([file, assetType, assetName] {
+    const BundleFile::Entry* entry = file->Find(assetName);
+    return entry ? SafeDecode(*assetType, file->Bytes(*entry), assetName) : nullptr;
+  });
+  std::shared_ptr<void> object = co_await decoding;
+  self->pending_.erase(Key(assetName, type));
+  if (self->unloaded_) {
+    Log::Error("cannot load " + assetName + ": bundle " + self->name_ + " was unloaded while it loaded");
+    co_return AssetObject();
+  }
+  if (auto it = self->loaded_.find(Key(assetName, type)); it != self->loaded_.end()) co_return it->second;
+  co_return self->Finish(assetName, assetType, std::move(object));
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+  if (unloaded_) return;
+  std::shared_ptr<AssetBundle> keep = shared_from_this();  // the open list may hold the last reference
+  unloaded_ = true;
+  OpenBundles& b = Bundles();
+  if (auto it = b.open.find(key_); it != b.open.end() && it->second.get() == this) b.open.erase(it);
+  std::map<Key, AssetObject> objects = std::move(loaded_);
+  loaded_.clear();
+  if (unloadAllLoadedObjects) {
+    for (auto& [key, object] : objects) {
+      auto type = AssetTypes::Find(object.Type());
+      if (type && type->release) type->release(const_cast<void*>(object.Raw()));
+    }
+  }
+  file_.reset();
+}
+
+}  // namespace Engine

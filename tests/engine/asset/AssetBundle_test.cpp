@@ -1,0 +1,201 @@
+#include "engine/asset/AssetBundle.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/asset/AssetTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TextAsset {
+  std::string text;
+  bool released = false;
+};
+struct OtherAsset {};
+
+std::atomic<int> decodes{0};
+
+std::vector<uint8_t> Bytes(std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+class AssetBundleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    decodes = 0;
+    AssetTypes::Register<TextAsset>(
+        "text", "text",
+        [](std::span<const uint8_t> b, const std::string& name) -> std::shared_ptr<TextAsset> {
+          ++decodes;
+          if (!b.empty() && b[0] == '!') {
+            Log::Error("bad text " + name);
+            return nullptr;
+          }
+          return std::make_shared<TextAsset>(TextAsset{std::string(b.begin(), b.end())});
+        },
+        nullptr, [](TextAsset& t) { t.released = true; });
+    AssetTypes::Register<OtherAsset>("other", "other", [](std::span<const uint8_t>, const std::string&) {
+      return std::make_shared<OtherAsset>();
+    });
+    dir = fs::temp_directory_path() / ("veltrane_bundle_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    AssetBundle::UnloadAllAssetBundles(true);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  static std::vector<uint8_t> Sample() {
+    BundleWriter w;
+    w.Add("hello", "text", Bytes("hello world"));
+    w.Add("bad", "text", Bytes("!"));
+    w.Add("thing", "other", {});
+    return *w.Build();
+  }
+  fs::path WriteSample(const std::string& name) {
+    auto b = Sample();
+    EXPECT_TRUE(WriteFileAtomic(dir / name, b.data(), b.size()));
+    return dir / name;
+  }
+  template <class T>
+  T Await(Task<T> task) {
+    EXPECT_TRUE(app.StepUntil([&] { return task.IsCompleted(); }, 600));
+    return task.Result();
+  }
+
+  App app;
+  fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(AssetBundleTest, AnAssetIsDecodedOnceAndSharedBetweenRequests) {
+  auto bundle = AssetBundle::LoadFromMemory(Sample(), "mem");
+  ASSERT_TRUE(bundle);
+  auto a = bundle->LoadAsset<TextAsset>("hello");
+  auto b = bundle->LoadAsset<TextAsset>("hello");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->text, "hello world");
+  EXPECT_EQ(a, b);
+  auto c = Await(bundle->LoadAssetAsync<TextAsset>("hello"));
+  EXPECT_EQ(a, c);
+  EXPECT_EQ(decodes, 1);
+}
+
+TEST_F(AssetBundleTest, FailedLoadsLogOneErrorAndGiveNothing) {
+  auto bundle = AssetBundle::LoadFromMemory(Sample(), "mem");
+  ASSERT_TRUE(bundle);
+  struct Case {
+    const char* name;
+    std::type_index type;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"missing", typeid(TextAsset), "is not in bundle mem"},
+      {"thing", typeid(TextAsset), "of kind 'other', not a text"},
+      {"hello", typeid(int), "no asset type is registered"},
+      {"bad", typeid(TextAsset), "bad text bad"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(bundle->LoadAsset(c.name, c.type)) << c.name;
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << c.name;
+    EXPECT_TRUE(log.Contains(c.reason, LogLevel::Error)) << c.name;
+    LogCapture asyncLog;
+    EXPECT_FALSE(Await(bundle->LoadAssetAsync(c.name, c.type))) << c.name;
+    EXPECT_EQ(asyncLog.CountLevel(LogLevel::Error), 1) << c.name;
+  }
+}
+
+TEST_F(AssetBundleTest, AFileIsOpenedOnceHoweverItIsAskedFor) {
+  fs::path path = WriteSample("one.bundle");
+  uint64_t reads = AssetBundle::FileReads();
+  Task<std::shared_ptr<AssetBundle>> first = AssetBundle::LoadFromFileAsync(path);
+  Task<std::shared_ptr<AssetBundle>> second = AssetBundle::LoadFromFileAsync(dir / "." / "one.bundle");
+  auto a = Await(first);
+  auto b = Await(second);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->Name(), "one.bundle");
+  EXPECT_EQ(AssetBundle::LoadFromFile(path), a);
+  EXPECT_EQ(Await(AssetBundle::LoadFromFileAsync(path)), a);
+  EXPECT_EQ(AssetBundle::FileReads(), reads + 1);
+}
+
+TEST_F(AssetBundleTest, ConcurrentAsyncLoadsOfOneAssetShareOneDecode) {
+  auto bundle = AssetBundle::LoadFromFile(WriteSample("two.bundle"));
+  ASSERT_TRUE(bundle);
+  auto t1 = bundle->LoadAssetAsync<TextAsset>("hello");
+  auto t2 = bundle->LoadAssetAsync<TextAsset>("hello");
+  auto a = Await(t1);
+  auto b = Await(t2);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(decodes, 1);
+}
+
+TEST_F(AssetBundleTest, MissingOrCorruptFilesGiveNothing) {
+  LogCapture log;
+  EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "absent.bundle"));
+  EXPECT_FALSE(Await(AssetBundle::LoadFromFileAsync(dir / "absent.bundle")));
+  ASSERT_TRUE(WriteFileAtomic(dir / "junk.bundle", std::string("not a bundle at all")));
+  EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "junk.bundle"));
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 3);
+  EXPECT_TRUE(AssetBundle::AllLoaded().empty());
+}
+
+TEST_F(AssetBundleTest, UnloadClosesTheBundleAndReleasesItsObjects) {
+  fs::path path = WriteSample("three.bundle");
+  auto bundle = AssetBundle::LoadFromFile(path);
+  ASSERT_TRUE(bundle);
+  auto text = bundle->LoadAsset<TextAsset>("hello");
+  bundle->Unload(true);
+  EXPECT_TRUE(bundle->IsUnloaded());
+  EXPECT_TRUE(text->released);
+  EXPECT_FALSE(bundle->Contains("hello"));
+  EXPECT_TRUE(AssetBundle::AllLoaded().empty());
+  {
+    LogCapture log;
+    EXPECT_FALSE(bundle->LoadAsset<TextAsset>("hello"));
+    EXPECT_TRUE(log.Contains("is unloaded", LogLevel::Error));
+  }
+  auto again = AssetBundle::LoadFromFile(path);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, bundle) << "an unloaded bundle is opened afresh";
+  auto reloaded = again->LoadAsset<TextAsset>("hello");
+  EXPECT_NE(reloaded, text);
+  EXPECT_FALSE(reloaded->released);
+
+  again->Unload(false);
+  EXPECT_FALSE(reloaded->released) << "unloading without the objects leaves them usable";
+}
+
+TEST_F(AssetBundleTest, UnloadDuringAnAsyncLoadGivesNothing) {
+  auto bundle = AssetBundle::LoadFromFile(WriteSample("four.bundle"));
+  ASSERT_TRUE(bundle);
+  auto loading = bundle->LoadAssetAsync<TextAsset>("hello");
+  bundle->Unload(true);
+  LogCapture log;
+  EXPECT_FALSE(Await(loading));
+}
+
+TEST_F(AssetBundleTest, UnusedAssetsAreReleasedAndHeldOnesKept) {
+  auto bundle = AssetBundle::LoadFromMemory(Sample(), "mem");
+  auto held = bundle->LoadAsset<TextAsset>("hello");
+  bundle->LoadAsset<OtherAsset>("thing");
+  EXPECT_EQ(bundle->LoadedObjectCount(), 2u);
+  EXPECT_EQ(AssetBundle::UnloadUnusedAssets(), 1);
+  EXPECT_EQ(bundle->LoadedObjectCount(), 1u);
+  EXPECT_EQ(bundle->LoadAsset<TextAsset>("hello"), held);
+  held.reset();
+  EXPECT_EQ(AssetBundle::UnloadUnusedAssets(), 1);
+  EXPECT_EQ(bundle->LoadedObjectCount(), 0u);
+}
