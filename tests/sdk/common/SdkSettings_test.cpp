@@ -6,7 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "sdk/SdkTestEnv.h"
+#include "sdk/ads/AdMediation.h"
 #include "sdk/common/SdkSettings.h"
+#include "sdk/publisher/Platform.h"
 
 using namespace Sdk;
 using Engine::LogCapture;
@@ -130,6 +132,27 @@ TEST(SdkSettings, MalformedEnvironmentValuesAreIgnoredWithAWarningEach) {
   EXPECT_EQ(s.publisher.behaviour.resultDelayMs, 300);
   EXPECT_FALSE(s.publisher.behaviour.submitSucceeds);
   EXPECT_EQ(log.CountLevel(LogLevel::Warning), 3);
+}
+
+TEST(SdkSettings, TheShippedFileIsCleanAndEveryValueHasTheRightForm) {
+  SdkTest::TempFolders folders;
+  std::string text = SdkTest::ReadText(std::filesystem::path(VELTRANE_SOURCE_DIR) / "content" / "sdk.json");
+  ASSERT_FALSE(text.empty());
+  LogCapture log;
+  SdkSettings s;
+  ASSERT_TRUE(SdkSettings::Apply(text, s, "content/sdk.json"));
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
+  EXPECT_TRUE(Ads::AdMediation::IsValidAppId(s.ads.appId));
+  EXPECT_TRUE(Ads::AdMediation::IsValidAppKey(s.ads.appKey));
+  for (const char* role : {"RelicRefresh", "CoinReward", "AdRevival"}) {
+    ASSERT_TRUE(s.ads.placements.count(role)) << role;
+    EXPECT_TRUE(Ads::AdMediation::IsValidPlacementId(s.ads.placements.at(role))) << role;
+  }
+  EXPECT_TRUE(Publisher::Platform::IsValidClientId(s.publisher.clientId));
+  EXPECT_TRUE(Publisher::Platform::IsValidClientToken(s.publisher.clientToken));
+  EXPECT_TRUE(Publisher::Platform::IsValidLeaderboardId(s.publisher.leaderboardId));
+  EXPECT_EQ(s.ads.behaviour, AdBehaviour{}) << "the file states the built-in defaults";
+  EXPECT_EQ(s.publisher.behaviour, PublisherBehaviour{});
 }
 
 TEST(SdkSettings, PlacementVariableNames) {
