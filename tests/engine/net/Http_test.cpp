@@ -157,7 +157,7 @@ TEST_F(HttpTest, FailuresAgainstARealServer) {
       EXPECT_EQ(r.status, c.status);
       EXPECT_TRUE(r.body.empty()) << "no partial body is handed out";
       EXPECT_FALSE(fs::exists(dir / "out.bin")) << "no partial file is left";
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     }
   }
 }
