@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/app/App.h"
 #include "engine/asset/AssetTypes.h"
@@ -67,7 +69,12 @@ class AssetBundleTest : public ::testing::Test {
   }
   template <class T>
   T Await(Task<T> task) {
-    EXPECT_TRUE(app.StepUntil([&] { return task.IsCompleted(); }, 600));
+    // Worker threads read the files: give them real time, not only frames.
+    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
+      app.StepFrame();
+      if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(task.IsCompleted()) << "the task did not finish";
     return task.Result();
   }
 

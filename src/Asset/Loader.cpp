@@ -1,0 +1,337 @@
+#include "Asset/Loader.h"
+
+#include "Asset/CRC.h"
+#include "Asset/GameComponents.h"
+#include "engine/asset/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/StringUtil.h"
+#include "engine/task/Scheduler.h"
+
+namespace Veltrane::Asset {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string AssetName(const AssetRef& record) { return std::string(Loader::AssetRoot) + record.asset.AssetPath; }
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+fs::path Root(BaseOrUpdate baseOrUpdate) {
+  return baseOrUpdate == BaseOrUpdate::Update ? Engine::Paths::UserDir() : Engine::Paths::PackagedDir();
+}
+
+}  // namespace
+
+// What the bundle openings of one asynchronous load share.
+struct Loader::LoadState {
+  bool failed = false;
+  // The bundles this load entered the record into.
+  std::vector<std::shared_ptr<BundleRef>> held;
+};
+
+Loader::Loader() { RegisterGameComponents(); }
+Loader::~Loader() = default;
+
+// ---- files ----
+
+bool Loader::IsPlainBundleName(std::string_view name) {
+  if (name.empty() || name == ".") return false;
+  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
+  return name.find("..") == std::string_view::npos;
+}
+
+fs::path Loader::BundlePath(BaseOrUpdate baseOrUpdate, const std::string& bundleName) {
+  if (!IsPlainBundleName(bundleName)) {
+    Engine::Log::Error("资源包名不是普通文件名，已拒绝： " + bundleName);
+    return {};
+  }
+  return Root(baseOrUpdate) / "bundles" / bundleName;
+}
+
+fs::path Loader::ConfigPath(BaseOrUpdate baseOrUpdate, bool isTemp) {
+  return Root(baseOrUpdate) / "bundles" / (isTemp ? "config_temp.bin" : "config.bin");
+}
+
+// ---- catalogues ----
+
+Engine::Task<void> Loader::LoadConfigData() {
+  updateCopyUsable_ = Engine::Prefs::GetInt(DownloadFlagKey, 0) == 0;
+  Engine::Task<std::shared_ptr<Config::Data>> base = LoadConfigData(BaseOrUpdate::Base, false);
+  BaseData = co_await base;
+  if (updateCopyUsable_) {
+    Engine::Task<std::shared_ptr<Config::Data>> update = LoadConfigData(BaseOrUpdate::Update, false);
+    UpdateData = co_await update;
+  } else {
+    UpdateData.reset();
+    Engine::Log::Warning("an asset update did not finish (DownloadFlag is set): the update copy is not used");
+  }
+}
+
+Engine::Task<std::shared_ptr<Config::Data>> Loader::LoadConfigData(BaseOrUpdate baseOrUpdate, bool isTemp) {
+  fs::path path = ConfigPath(baseOrUpdate, isTemp);
+  Engine::Task<std::shared_ptr<Config::Data>> reading = Engine::RunOnWorker([path] { return Config::ReadFile(path); });
+  std::shared_ptr<Config::Data> data = co_await reading;
+  if (data && (!data->BundleArray || !data->AssetArray)) {
+    Engine::Log::Error("asset catalogue " + path.string() + " has no bundle map or no asset map; it is not used");
+    data.reset();
+  }
+  co_return data;
+}
+
+// ---- records ----
+
+std::shared_ptr<AssetRef> Loader::FindAsset(uint32_t key) {
+  if (auto it = AssetDic.find(key); it != AssetDic.end()) return it->second;
+  const auto& data = ConfigData();
+  if (!data || !data->AssetArray) return nullptr;
+  auto entry = data->AssetArray->find(key);
+  if (entry == data->AssetArray->end()) return nullptr;
+  auto record = std::make_shared<AssetRef>(entry->second);
+  record->bundleRef = FindBundle(record->asset.BundleName);
+  if (record->asset.Dependencies) {
+    for (const std::string& name : *record->asset.Dependencies) record->dependencies.push_back(FindBundle(name));
+  }
+  AssetDic[key] = record;
+  return record;
+}
+
+std::shared_ptr<BundleRef> Loader::FindBundle(const std::string& bundleName) {
+  if (auto it = BundleDic.find(bundleName); it != BundleDic.end()) return it->second;
+  const auto& data = ConfigData();
+  if (!data || !data->BundleArray) return nullptr;
+  auto entry = data->BundleArray->find(bundleName);
+  if (entry == data->BundleArray->end()) return nullptr;
+  if (!IsPlainBundleName(bundleName)) {
+    Engine::Log::Error("资源包名不是普通文件名，已拒绝： " + bundleName);
+    return nullptr;
+  }
+  auto record = std::make_shared<BundleRef>(entry->second, GetBundleWitch(bundleName));
+  record->bundle.Name = bundleName;  // the file is the one the key names
+  BundleDic[bundleName] = record;
+  return record;
+}
+
+std::shared_ptr<AssetRef> Loader::CheckAsset(const std::string& assetPath) {
+  if (assetPath.empty()) return nullptr;
+  uint32_t key = CRC::PathKey(assetPath);
+  std::shared_ptr<AssetRef> record = FindAsset(key);
+  if (!record) Engine::Log::Error(Engine::StrFormat("未找到资源： path {0} assetPathCRC {1}", assetPath, key));
+  return record;
+}
+
+AssetRef* Loader::CheckAssetRef(const std::string& assetPath) { return CheckAsset(assetPath).get(); }
+AssetRef* Loader::GetAssetRef(uint32_t assetPathCRC) { return FindAsset(assetPathCRC).get(); }
+BundleRef* Loader::GetBundleRef(const std::string& bundleName) { return FindBundle(bundleName).get(); }
+
+BaseOrUpdate Loader::GetBundleWitch(const std::string& bundleName) const {
+  if (!updateCopyUsable_ || !IsPlainBundleName(bundleName)) return BaseOrUpdate::Base;
+  std::error_code ec;
+  return fs::is_regular_file(BundlePath(BaseOrUpdate::Update, bundleName), ec) ? BaseOrUpdate::Update
+                                                                               : BaseOrUpdate::Base;
+}
+
+// ---- loading ----
+
+bool Loader::CollectBundles(const AssetRef& record, std::vector<std::shared_ptr<BundleRef>>& out) {
+  const auto lacking = [&](const std::string& name) {
+    Engine::Log::Error("资源 " + AssetName(record) + " 所需的资源包 " + name + " 不在资源目录中");
+    return false;
+  };
+  for (size_t i = 0; i < record.dependencies.size(); ++i) {
+    if (!record.dependencies[i]) return lacking((*record.asset.Dependencies)[i]);
+    out.push_back(record.dependencies[i]);
+  }
+  if (!record.bundleRef) return lacking(record.asset.BundleName);
+  out.push_back(record.bundleRef);
+  return true;
+}
+
+bool Loader::Hold(BundleRef& bundle, AssetRef* record) {
+  if (bundle.HasChild(record)) return false;
+  bundle.children.push_back(record);
+  return true;
+}
+
+void Loader::LetGo(AssetRef* record, const std::vector<std::shared_ptr<BundleRef>>& held) {
+  for (const auto& bundle : held) bundle->RemoveChild(record);
+}
+
+void Loader::Loaded(AssetRef& record, Engine::AssetObject object, std::type_index type) {
+  record.assetObject = std::move(object);
+  record.isTemplate = type == typeid(Engine::Template) && EndsWith(record.asset.AssetPath, ".prefab");
+}
+
+AssetRef* Loader::LoadRecord(const std::string& path, std::type_index type) {
+  std::shared_ptr<AssetRef> record = CheckAsset(path);
+  if (!record) return nullptr;
+  if (record->IsLoaded()) {
+    record->UpdateUsage();
+    return record.get();
+  }
+  std::vector<std::shared_ptr<BundleRef>> bundles;
+  if (!CollectBundles(*record, bundles)) return nullptr;
+  std::vector<std::shared_ptr<BundleRef>> held;
+  for (const auto& bundle : bundles) {
+    if (!bundle->IsOpen()) {
+      bundle->assetBundle = Engine::AssetBundle::LoadFromFile(BundlePath(bundle->witch, bundle->bundle.Name));
+      if (!bundle->IsOpen()) {
+        LetGo(record.get(), held);
+        return nullptr;
+      }
+    }
+    if (Hold(*bundle, record.get())) held.push_back(bundle);
+  }
+  record->UpdateUsage();
+  Engine::AssetObject object = bundles.back()->assetBundle->LoadAsset(AssetName(*record), type);
+  if (!object) {
+    LetGo(record.get(), held);
+    return nullptr;
+  }
+  Loaded(*record, std::move(object), type);
+  return record.get();
+}
+
+Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsync(std::string path, std::type_index type) {
+  std::shared_ptr<AssetRef> record = CheckAsset(path);
+  if (!record) co_return nullptr;
+  if (record->IsLoaded()) {
+    record->UpdateUsage();
+    co_return record;
+  }
+  if (record->pendingLoad && !record->pendingLoad->IsCompleted()) {
+    // Another request is loading it: share that load.
+    Engine::Task<bool> shared = *record->pendingLoad;
+    bool ok = co_await shared;
+    if (!ok || !record->IsLoaded()) co_return nullptr;
+    record->UpdateUsage();
+    co_return record;
+  }
+  Engine::Task<bool> loading = LoadAsync(record, type);
+  if (!loading.IsCompleted()) record->pendingLoad = loading;
+  bool ok = co_await loading;
+  co_return ok ? record : nullptr;
+}
+
+Engine::Task<bool> Loader::LoadAsync(std::shared_ptr<AssetRef> record, std::type_index type) {
+  std::vector<std::shared_ptr<BundleRef>> bundles;
+  auto state = std::make_shared<LoadState>();
+  state->failed = !CollectBundles(*record, bundles);
+  if (!state->failed) {
+    // Every dependency at once, then the asset's own bundle.
+    std::vector<Engine::Task<void>> dependencies;
+    for (size_t i = 0; i + 1 < bundles.size(); ++i) dependencies.push_back(OpenAndHold(bundles[i], record, state));
+    Engine::Task<void> all = Engine::WhenAll(std::move(dependencies));
+    co_await all;
+    if (!state->failed) {
+      Engine::Task<void> own = OpenAndHold(bundles.back(), record, state);
+      co_await own;
+    }
+    if (!state->failed && !bundles.back()->IsOpen()) state->failed = true;
+    if (!state->failed) {
+      record->UpdateUsage();
+      Engine::Task<Engine::AssetObject> loading = bundles.back()->assetBundle->LoadAssetAsync(AssetName(*record), type);
+      Engine::AssetObject object = co_await loading;
+      if (object) Loaded(*record, std::move(object), type);
+      else state->failed = true;
+    }
+    if (state->failed) LetGo(record.get(), state->held);
+  }
+  record->pendingLoad.reset();
+  co_return !state->failed;
+}
+
+Engine::Task<void> Loader::OpenAndHold(std::shared_ptr<BundleRef> bundle, std::shared_ptr<AssetRef> record,
+                                       std::shared_ptr<LoadState> state) {
+  Engine::Task<bool> opening = OpenBundleAsync(bundle);
+  bool opened = co_await opening;
+  if (!opened) {
+    state->failed = true;
+    co_return;
+  }
+  if (Hold(*bundle, record.get())) state->held.push_back(bundle);
+}
+
+Engine::Task<bool> Loader::OpenBundleAsync(std::shared_ptr<BundleRef> bundle) {
+  if (bundle->IsOpen()) return Engine::Task<bool>::FromResult(true);
+  if (bundle->pendingOpen && !bundle->pendingOpen->IsCompleted()) return *bundle->pendingOpen;
+  Engine::Task<bool> opening = OpenBundleFile(bundle);
+  if (!opening.IsCompleted()) bundle->pendingOpen = opening;
+  return opening;
+}
+
+Engine::Task<bool> Loader::OpenBundleFile(std::shared_ptr<BundleRef> bundle) {
+  Engine::Task<std::shared_ptr<Engine::AssetBundle>> opening =
+      Engine::AssetBundle::LoadFromFileAsync(BundlePath(bundle->witch, bundle->bundle.Name));
+  std::shared_ptr<Engine::AssetBundle> opened = co_await opening;
+  bundle->pendingOpen.reset();
+  if (opened) bundle->assetBundle = std::move(opened);
+  co_return bundle->IsOpen();
+}
+
+// ---- the operations ----
+
+std::shared_ptr<Engine::Node> Loader::Instantiate(AssetRef& record) {
+  std::shared_ptr<Engine::Template> t = record.assetObject.As<Engine::Template>();
+  if (!t) {
+    Engine::Log::Error("资源不是模板，无法克隆： path " + AssetName(record));
+    return nullptr;
+  }
+  std::shared_ptr<Engine::Node> clone = t->Instantiate(nullptr);
+  if (!clone) return nullptr;
+  record.DropDestroyedHolders();
+  record.AddHolder(Engine::Ref<Engine::Object>(clone.get()));
+  return clone;
+}
+
+std::shared_ptr<Engine::Node> Loader::Clone(const std::string& path) {
+  AssetRef* record = LoadRecord(path, typeid(Engine::Template));
+  return record ? Instantiate(*record) : nullptr;
+}
+
+Engine::Task<std::shared_ptr<Engine::Node>> Loader::Clone_Async(std::string path) {
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordAsync(path, typeid(Engine::Template));
+  std::shared_ptr<AssetRef> record = co_await loading;
+  if (!record) co_return nullptr;
+  co_return Instantiate(*record);
+}
+
+bool Loader::RefuseShared(const std::string& assetPath, Engine::Object* owner, std::type_index type) {
+  if (type == typeid(Engine::Node) || type == typeid(Engine::Template) || EndsWith(assetPath, ".prefab")) {
+    Engine::Log::Error("模板只能通过 Clone 获取： path " + assetPath);
+    return true;
+  }
+  if (Engine::IsNull(owner)) {
+    Engine::Log::Error("加载资源需要一个所有者对象： path " + assetPath);
+    return true;
+  }
+  return false;
+}
+
+Engine::AssetObject Loader::Hand(AssetRef& record, const Engine::Ref<Engine::Object>& owner, std::type_index type) {
+  record.DropDestroyedHolders();
+  record.AddHolder(owner);
+  return record.assetObject.Type() == type ? record.assetObject : Engine::AssetObject();
+}
+
+Engine::AssetObject Loader::LoadAsset(const std::string& assetPath, Engine::Object* owner, std::type_index type) {
+  if (RefuseShared(assetPath, owner, type)) return {};
+  AssetRef* record = LoadRecord(assetPath, type);
+  if (!record) return {};
+  return Hand(*record, Engine::Ref<Engine::Object>(owner), type);
+}
+
+Engine::Task<Engine::AssetObject> Loader::LoadAsset_Async(std::string assetPath, Engine::Object* owner,
+                                                          std::type_index type) {
+  if (RefuseShared(assetPath, owner, type)) co_return Engine::AssetObject();
+  Engine::Ref<Engine::Object> holder(owner);
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordAsync(assetPath, type);
+  std::shared_ptr<AssetRef> record = co_await loading;
+  if (!record) co_return Engine::AssetObject();
+  co_return Hand(*record, holder, type);
+}
+
+}  // namespace Veltrane::Asset

@@ -1,0 +1,112 @@
+#pragma once
+// The only way the game obtains templates, sprites and sounds. A caller names a resource by its
+// full path ("Assets/Pellmont/Res/..."); the loader finds it in the catalogue, opens its bundles
+// (dependencies first), loads it once, and either makes a new copy of a template or hands out the
+// shared asset on behalf of an owner object. Clones and owners are recorded as holders, so that the
+// Unloader can release what nobody holds any more.
+//
+// Two storage copies: the packaged one beside the executable and the per-user update copy. When an
+// update catalogue was read it replaces the packaged one wholesale; a bundle file present in the
+// update copy is read from there. While the stored int setting "DownloadFlag" is set (an update did
+// not finish) the update copy is not used at all.
+//
+// Every failure logs and gives an empty result; nothing throws out of a load. Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "Asset/AssetRef.h"
+#include "Asset/BaseOrUpdate.h"
+#include "Asset/BundleRef.h"
+#include "Asset/Config.h"
+#include "Asset/ILoader.h"
+#include "Asset/Singleton.h"
+
+namespace Veltrane::Asset {
+
+class Loader : public Singleton<Loader>, public ILoader {
+ public:
+  // Resource paths begin with this; inside a bundle an asset is stored under it + AssetPath.
+  static constexpr std::string_view AssetRoot = "Assets/Pellmont/";
+  static constexpr const char* DownloadFlagKey = "DownloadFlag";
+
+  // Registers the game's template components on the first loader made. The game uses
+  // Singleton<Loader>::Instance(); other instances serve tests and benchmarks.
+  Loader();
+  ~Loader() override;
+
+  // The packaged catalogue and the update copy's, or null.
+  std::shared_ptr<Config::Data> BaseData;
+  std::shared_ptr<Config::Data> UpdateData;
+  // Path key -> record, and bundle name -> record; filled on first use, never emptied.
+  std::map<uint32_t, std::shared_ptr<AssetRef>> AssetDic;
+  std::map<std::string, std::shared_ptr<BundleRef>> BundleDic;
+
+  // The catalogue in use: the update copy's when present, else the packaged one.
+  const std::shared_ptr<Config::Data>& ConfigData() const { return UpdateData ? UpdateData : BaseData; }
+
+  // ---- ILoader ----
+  using ILoader::LoadAsset;
+  using ILoader::LoadAsset_Async;
+  Engine::Task<void> LoadConfigData() override;
+  Engine::AssetObject LoadAsset(const std::string& assetPath, Engine::Object* owner, std::type_index type) override;
+  Engine::Task<Engine::AssetObject> LoadAsset_Async(std::string assetPath, Engine::Object* owner,
+                                                    std::type_index type) override;
+  std::shared_ptr<Engine::Node> Clone(const std::string& path) override;
+  Engine::Task<std::shared_ptr<Engine::Node>> Clone_Async(std::string path) override;
+
+  // Reads one catalogue file (also used by the update client). Null when the file is missing or
+  // unreadable, or when its bundle map or asset map is null.
+  Engine::Task<std::shared_ptr<Config::Data>> LoadConfigData(BaseOrUpdate baseOrUpdate, bool isTemp);
+
+  // The record of a path; null (and the "not found" line) when the catalogue lacks it, null
+  // silently for an empty path.
+  AssetRef* CheckAssetRef(const std::string& assetPath);
+  AssetRef* GetAssetRef(uint32_t assetPathCRC);
+  // Null when the catalogue lacks the name, or refuses it (not a plain file name).
+  BundleRef* GetBundleRef(const std::string& bundleName);
+  BaseOrUpdate GetBundleWitch(const std::string& bundleName) const;
+  const std::map<uint32_t, std::shared_ptr<AssetRef>>& GetAssetDic() const { return AssetDic; }
+  // False while "DownloadFlag" was set when the catalogues were read.
+  bool UpdateCopyUsable() const { return updateCopyUsable_; }
+
+  // <root>/bundles/<name>, root being the per-user folder for Update and the packaged folder for
+  // Base. An empty path (and an error line) for a name that is not a plain file name.
+  static std::filesystem::path BundlePath(BaseOrUpdate baseOrUpdate, const std::string& bundleName);
+  // <root>/bundles/config.bin, or config_temp.bin.
+  static std::filesystem::path ConfigPath(BaseOrUpdate baseOrUpdate, bool isTemp);
+  // Not empty, no separator, no "..", no NUL: safe to use as a file name below "bundles/".
+  static bool IsPlainBundleName(std::string_view name);
+
+ private:
+  struct LoadState;
+  std::shared_ptr<AssetRef> FindAsset(uint32_t key);
+  std::shared_ptr<AssetRef> CheckAsset(const std::string& assetPath);
+  std::shared_ptr<BundleRef> FindBundle(const std::string& bundleName);
+  // The load of a record, synchronous or asynchronous; null when it failed.
+  AssetRef* LoadRecord(const std::string& path, std::type_index type);
+  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsync(std::string path, std::type_index type);
+  // The bundles a load of `record` needs, dependencies first; false (and an error line) when the
+  // catalogue lacks one.
+  static bool CollectBundles(const AssetRef& record, std::vector<std::shared_ptr<BundleRef>>& out);
+  static Engine::Task<bool> LoadAsync(std::shared_ptr<AssetRef> record, std::type_index type);
+  static Engine::Task<bool> OpenBundleAsync(std::shared_ptr<BundleRef> bundle);
+  static Engine::Task<bool> OpenBundleFile(std::shared_ptr<BundleRef> bundle);
+  static Engine::Task<void> OpenAndHold(std::shared_ptr<BundleRef> bundle, std::shared_ptr<AssetRef> record,
+                                        std::shared_ptr<LoadState> state);
+  static bool Hold(BundleRef& bundle, AssetRef* record);
+  static void LetGo(AssetRef* record, const std::vector<std::shared_ptr<BundleRef>>& held);
+  static void Loaded(AssetRef& record, Engine::AssetObject object, std::type_index type);
+  static bool RefuseShared(const std::string& assetPath, Engine::Object* owner, std::type_index type);
+  static Engine::AssetObject Hand(AssetRef& record, const Engine::Ref<Engine::Object>& owner, std::type_index type);
+  static std::shared_ptr<Engine::Node> Instantiate(AssetRef& record);
+
+  bool updateCopyUsable_ = true;
+};
+
+}  // namespace Veltrane::Asset

@@ -1,0 +1,60 @@
+#include "Asset/Unloader.h"
+
+#include "Asset/BundleRef.h"
+#include "Asset/Loader.h"
+#include "engine/asset/AssetBundle.h"
+#include "engine/core/Log.h"
+
+namespace Veltrane::Asset {
+namespace {
+
+// Removes one occurrence of the record; a bundle that nothing lists any more is closed with
+// everything loaded from it.
+void LetGo(BundleRef* bundle, AssetRef* record) {
+  if (!bundle) return;
+  bundle->RemoveChild(record);
+  if (bundle->children.empty() && bundle->IsOpen()) bundle->assetBundle->Unload(true);
+  if (bundle->children.empty()) bundle->assetBundle.reset();
+}
+
+}  // namespace
+
+void Unloader::Unload() { Unload_Work(); }
+
+std::vector<AssetRef*> Unloader::UnloadAssetRefList() {
+  std::vector<AssetRef*> candidates;
+  for (auto& [key, record] : Singleton<Loader>::Instance()->AssetDic) {
+    if (!record->IsLoaded() || !record->children) continue;
+    record->DropDestroyedHolders();
+    if (record->children->empty()) candidates.push_back(record.get());
+  }
+  return candidates;
+}
+
+void Unloader::Unload_Work() {
+  std::vector<AssetRef*> candidates = UnloadAssetRefList();
+  if (candidates.empty()) return;
+  double now = AssetRef::Now();
+  int released = 0;
+  for (AssetRef* record : candidates) {
+    if (now - record->lastUsedTime < IdleSeconds) continue;
+    ++released;
+    Unload_AssetRef(record);
+    Engine::Log::Info("Unload_AssetRef : " + record->asset.AssetPath);
+  }
+  if (released > 0) {
+    int freed = Engine::AssetBundle::UnloadUnusedAssets();
+    Engine::Log::Info("Unload_Work : released " + std::to_string(released) + " assets (" + std::to_string(freed) +
+                      " engine objects)");
+  }
+}
+
+void Unloader::Unload_AssetRef(AssetRef* assetRef) {
+  if (!assetRef) return;
+  assetRef->ResetUsage();
+  assetRef->assetObject.Reset();
+  LetGo(assetRef->bundleRef.get(), assetRef);
+  for (const auto& dependency : assetRef->dependencies) LetGo(dependency.get(), assetRef);
+}
+
+}  // namespace Veltrane::Asset

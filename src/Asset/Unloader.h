@@ -1,0 +1,28 @@
+#pragma once
+// Releases loaded assets that nothing holds any more and that nobody asked for during the last
+// 300 seconds, and closes the bundles no loaded asset needs. One pass walks the loader's records
+// once; the costly release of unreferenced engine assets runs only when something was released.
+// Main thread only.
+#include <vector>
+
+#include "Asset/AssetRef.h"
+#include "Asset/Singleton.h"
+
+namespace Veltrane::Asset {
+
+class Unloader : public Singleton<Unloader> {
+ public:
+  static constexpr double IdleSeconds = 300;
+
+  Unloader() = default;
+
+  // One pass.
+  void Unload();
+  void Unload_Work();
+  // The records whose asset is loaded, that had holders and whose holders are all destroyed.
+  std::vector<AssetRef*> UnloadAssetRefList();
+  // Forgets the asset and lets go of its bundles, closing each one no other loaded asset needs.
+  void Unload_AssetRef(AssetRef* assetRef);
+};
+
+}  // namespace Veltrane::Asset

@@ -1,0 +1,23 @@
+#include "Game/UnloaderComponent.h"
+
+#include "Asset/Unloader.h"
+#include "engine/task/Scheduler.h"
+
+namespace Veltrane::Game {
+
+void UnloaderComponent::Start() { Run(Engine::SharedOf(this)).Forget(); }
+
+Engine::Task<void> UnloaderComponent::Run(std::shared_ptr<UnloaderComponent> self) {
+  // Bound to the component: the loop ends at its first resumption after the component is gone.
+  co_await Engine::BindTo(self.get());
+  while (self->isRunning) {
+    if (self->isLoadScene) {
+      co_await Engine::NextFrame();
+      continue;
+    }
+    Asset::Singleton<Asset::Unloader>::Instance()->Unload();
+    co_await Engine::Delay(IntervalMs);
+  }
+}
+
+}  // namespace Veltrane::Game

@@ -1,0 +1,286 @@
+#include "Asset/Loader.h"
+
+#include <gtest/gtest.h>
+
+#include "AssetFixture.h"
+#include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
+
+using namespace AssetTest;
+using Engine::LogCapture;
+using Engine::LogLevel;
+
+namespace {
+
+class LoaderTest : public LoaderFixture {
+ protected:
+  // The packaged copy: a template naming a text asset of another bundle (its dependency), a
+  // second text in that bundle, and a plain template.
+  void WriteStandardPackage() {
+    Copy base;
+    base.Add("prefabs.bundle", "Res/Prefabs/Card.prefab", "template",
+             MarkerTemplate("Card", "Assets/Pellmont/Res/Text/Hello.txt"), {"texts.bundle"});
+    base.Add("prefabs.bundle", "Res/Prefabs/Plain.prefab", "template", MarkerTemplate("Plain"));
+    base.Add("texts.bundle", "Res/Text/Hello.txt", "text", "hello");
+    base.Add("texts.bundle", "Res/Text/Other.txt", "text", "other");
+    base.Write(Packaged());
+  }
+};
+
+std::shared_ptr<Engine::Node> Owner(const char* name) { return Engine::Node::Create(name); }
+
+}  // namespace
+
+TEST_F(LoaderTest, SameAssetForTwoOwnersIsLoadedOnceWithTwoHolders) {
+  WriteStandardPackage();
+  Start();
+  auto a = Owner("a");
+  auto b = Owner("b");
+  auto first = Await(loader().LoadAsset_Async<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", a.get()));
+  auto second = loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", b.get());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text, "hello");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(textDecodes, 1);
+  auto* record = loader().CheckAssetRef("Assets/Pellmont/Res/Text/Hello.txt");
+  ASSERT_TRUE(record && record->children);
+  EXPECT_EQ(record->children->size(), 2u);
+  EXPECT_EQ(record->usageCount, 2);
+
+  a->Destroy();
+  app.StepFrame();
+  loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", b.get());
+  EXPECT_EQ(record->children->size(), 1u) << "destroyed holders are dropped at the next load";
+  EXPECT_TRUE(record->IsLoaded());
+  EXPECT_EQ(record->bundleRef->children.size(), 1u) << "a repeated request does not touch the bundles";
+}
+
+TEST_F(LoaderTest, AMissingPathLogsItsKeyAndMakesNoRecord) {
+  WriteStandardPackage();
+  Start();
+  auto owner = Owner("o");
+  const std::string path = "Assets/Pellmont/Res/Text/Nope.txt";
+  for (const std::string& wrong : {path, std::string("assets/pellmont/res/text/hello.txt"),
+                                   std::string("Assets\\Pellmont\\Res\\Text\\Hello.txt")}) {
+    LogCapture log;
+    EXPECT_FALSE(loader().LoadAsset<TextAsset>(wrong, owner.get()));
+    std::string line = Engine::StrFormat("未找到资源： path {0} assetPathCRC {1}", wrong, Veltrane::Asset::CRC::PathKey(wrong));
+    EXPECT_EQ(log.Count(line, LogLevel::Error), 1) << wrong;
+  }
+  EXPECT_TRUE(loader().AssetDic.empty());
+  LogCapture silent;
+  EXPECT_FALSE(loader().CheckAssetRef(""));
+  EXPECT_EQ(silent.CountLevel(LogLevel::Error), 0) << "an empty path is refused silently";
+}
+
+TEST_F(LoaderTest, SharedLoadsRefuseTemplatesAndMissingOwners) {
+  WriteStandardPackage();
+  Start();
+  auto owner = Owner("o");
+  uint64_t reads = Engine::AssetBundle::FileReads();
+  struct Case {
+    const char* what;
+    std::string path;
+    Engine::Object* owner;
+    std::type_index type;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"prefab path", "Assets/Pellmont/Res/Prefabs/Plain.prefab", owner.get(), typeid(TextAsset), "Clone"},
+      {"node type", "Assets/Pellmont/Res/Text/Hello.txt", owner.get(), typeid(Engine::Node), "Clone"},
+      {"no owner", "Assets/Pellmont/Res/Text/Hello.txt", nullptr, typeid(TextAsset), "所有者"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(Await(loader().LoadAsset_Async(c.path, c.owner, c.type))) << c.what;
+    EXPECT_FALSE(loader().LoadAsset(c.path, c.owner, c.type)) << c.what;
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 2) << c.what;
+    EXPECT_TRUE(log.Contains(c.reason, LogLevel::Error)) << c.what;
+  }
+  EXPECT_TRUE(loader().AssetDic.empty()) << "nothing is looked up";
+  EXPECT_EQ(Engine::AssetBundle::FileReads(), reads) << "nothing is loaded";
+}
+
+TEST_F(LoaderTest, AnAssetOfAnotherTypeIsNotHandedOut) {
+  WriteStandardPackage();
+  Start();
+  auto owner = Owner("o");
+  EXPECT_TRUE(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", owner.get()));
+  struct Other {};
+  EXPECT_FALSE(loader().LoadAsset<Other>("Assets/Pellmont/Res/Text/Hello.txt", owner.get()));
+}
+
+TEST_F(LoaderTest, TwoClonesInOneFrameOpenTheBundlesOnceAndGetTheirOwnCopies) {
+  WriteStandardPackage();
+  Start();
+  uint64_t reads = Engine::AssetBundle::FileReads();
+  auto t1 = loader().Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab");
+  auto t2 = loader().Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab");
+  auto c1 = Await(t1);
+  auto c2 = Await(t2);
+  ASSERT_TRUE(c1 && c2);
+  EXPECT_NE(c1, c2);
+  EXPECT_EQ(Engine::AssetBundle::FileReads(), reads + 2) << "prefabs.bundle and its dependency, once each";
+  ASSERT_TRUE(c1->GetComponent<Marker>());
+  EXPECT_EQ(c1->GetComponent<Marker>()->text->text, "hello");
+
+  auto* record = loader().CheckAssetRef("Assets/Pellmont/Res/Prefabs/Card.prefab");
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->isTemplate);
+  EXPECT_EQ(record->children->size(), 2u);
+  EXPECT_EQ(record->usageCount, 2);
+  EXPECT_EQ(record->bundleRef->children, std::vector<Veltrane::Asset::AssetRef*>{record});
+  ASSERT_EQ(record->dependencies.size(), 1u);
+  EXPECT_EQ(record->dependencies[0]->children, std::vector<Veltrane::Asset::AssetRef*>{record});
+
+  auto c3 = loader().Clone("Assets/Pellmont/Res/Prefabs/Card.prefab");
+  ASSERT_TRUE(c3);
+  EXPECT_EQ(record->children->size(), 3u);
+  EXPECT_EQ(Engine::AssetBundle::FileReads(), reads + 2);
+}
+
+TEST_F(LoaderTest, SynchronousCloneOpensDependenciesFirst) {
+  WriteStandardPackage();
+  Start();
+  auto clone = loader().Clone("Assets/Pellmont/Res/Prefabs/Card.prefab");
+  ASSERT_TRUE(clone);
+  EXPECT_EQ(clone->GetComponent<Marker>()->label, "Card");
+  EXPECT_TRUE(loader().GetBundleRef("texts.bundle")->IsOpen());
+}
+
+TEST_F(LoaderTest, TheUpdateCatalogueReplacesThePackagedOneWholesale) {
+  WriteStandardPackage();
+  Copy update;
+  update.version = 2;
+  update.Add("texts.bundle", "Res/Text/Hello.txt", "text", "hello from the update");
+  update.Write(User());
+  Start();
+  ASSERT_TRUE(loader().BaseData && loader().UpdateData);
+  EXPECT_EQ(loader().ConfigData(), loader().UpdateData);
+  auto owner = Owner("o");
+  EXPECT_EQ(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", owner.get())->text,
+            "hello from the update");
+  EXPECT_EQ(loader().GetBundleWitch("texts.bundle"), BaseOrUpdate::Update);
+  LogCapture log;
+  EXPECT_FALSE(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Other.txt", owner.get()))
+      << "only the packaged catalogue lists it";
+  EXPECT_TRUE(log.Contains("未找到资源", LogLevel::Error));
+}
+
+TEST_F(LoaderTest, ABundleInTheUpdateFolderIsReadFromThereUnderThePackagedCatalogue) {
+  WriteStandardPackage();
+  Copy update;
+  update.Add("texts.bundle", "Res/Text/Hello.txt", "text", "newer bytes");
+  update.Write(User(), /*withCatalogue=*/false);
+  Start();
+  EXPECT_FALSE(loader().UpdateData);
+  auto owner = Owner("o");
+  EXPECT_EQ(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", owner.get())->text, "newer bytes");
+  EXPECT_EQ(loader().GetBundleRef("texts.bundle")->witch, BaseOrUpdate::Update);
+  EXPECT_EQ(loader().GetBundleRef("prefabs.bundle")->witch, BaseOrUpdate::Base);
+}
+
+TEST_F(LoaderTest, AnUnfinishedUpdateLeavesTheUpdateCopyUnused) {
+  WriteStandardPackage();
+  Copy update;
+  update.version = 2;
+  update.Add("texts.bundle", "Res/Text/Hello.txt", "text", "half written");
+  update.Write(User());
+  Engine::Prefs::SetInt(Loader::DownloadFlagKey, 1);
+  Start();
+  EXPECT_FALSE(loader().UpdateCopyUsable());
+  EXPECT_FALSE(loader().UpdateData);
+  auto owner = Owner("o");
+  EXPECT_EQ(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", owner.get())->text, "hello");
+  EXPECT_EQ(loader().GetBundleRef("texts.bundle")->witch, BaseOrUpdate::Base);
+}
+
+TEST_F(LoaderTest, UnusableCataloguesCountAsAbsent) {
+  // The update copy's catalogue has a null asset map; the packaged copy has none at all.
+  Config::Data broken;
+  broken.VersionCode = 3;
+  broken.BundleArray.emplace();
+  ASSERT_TRUE(Config::WriteFile(User() / "bundles" / "config.bin", broken));
+  LogCapture log;
+  Start();
+  EXPECT_FALSE(loader().BaseData);
+  EXPECT_FALSE(loader().UpdateData);
+  EXPECT_TRUE(log.Contains("no bundle map or no asset map", LogLevel::Error));
+  auto owner = Owner("o");
+  LogCapture lookups;
+  EXPECT_FALSE(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", owner.get()));
+  EXPECT_FALSE(Await(loader().Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab")));
+  EXPECT_EQ(lookups.Count("未找到资源", LogLevel::Error), 2);
+}
+
+TEST_F(LoaderTest, BundlesTheCatalogueLacksFailTheLoadWithoutThrowing) {
+  Copy base;
+  base.Add("prefabs.bundle", "Res/Prefabs/Card.prefab", "template", MarkerTemplate("Card"), {"ghost.bundle"});
+  base.Add("texts.bundle", "Res/Text/Hello.txt", "text", "hello");
+  base.unbundled["Res/Text/Orphan.txt"] = {"missing.bundle", {}};  // its own bundle is not listed
+  base.Write(Packaged());
+  Start();
+  auto owner = Owner("o");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    LogCapture log;
+    EXPECT_FALSE(loader().Clone("Assets/Pellmont/Res/Prefabs/Card.prefab"));
+    EXPECT_FALSE(Await(loader().Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab")));
+    EXPECT_EQ(log.Count("ghost.bundle", LogLevel::Error), 2);
+    EXPECT_FALSE(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Orphan.txt", owner.get()));
+    EXPECT_FALSE(Await(loader().LoadAsset_Async<TextAsset>("Assets/Pellmont/Res/Text/Orphan.txt", owner.get())));
+    EXPECT_EQ(log.Count("missing.bundle", LogLevel::Error), 2);
+  }
+  EXPECT_FALSE(loader().GetBundleRef("prefabs.bundle")->IsOpen()) << "nothing was opened for a load that cannot work";
+}
+
+TEST_F(LoaderTest, FailedLoadsLeaveNoEntryInTheBundles) {
+  Copy base;
+  base.Add("prefabs.bundle", "Res/Prefabs/Card.prefab", "template", MarkerTemplate("Card"), {"texts.bundle"});
+  base.Add("texts.bundle", "Res/Text/Hello.txt", "text", "hello");
+  base.unbundled["Res/Text/Absent.txt"] = {"texts.bundle", {}};
+  base.Write(Packaged());
+  fs::remove(Packaged() / "bundles" / "prefabs.bundle");
+  Start();
+  auto owner = Owner("o");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    EXPECT_FALSE(loader().Clone("Assets/Pellmont/Res/Prefabs/Card.prefab")) << "its bundle file is gone";
+    EXPECT_FALSE(Await(loader().Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab")));
+    EXPECT_FALSE(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Absent.txt", owner.get()))
+        << "the bundle lacks it";
+    EXPECT_FALSE(Await(loader().LoadAsset_Async<TextAsset>("Assets/Pellmont/Res/Text/Absent.txt", owner.get())));
+  }
+  EXPECT_TRUE(loader().GetBundleRef("texts.bundle")->children.empty());
+  EXPECT_FALSE(loader().CheckAssetRef("Assets/Pellmont/Res/Prefabs/Card.prefab")->IsLoaded());
+}
+
+TEST_F(LoaderTest, OnlyPlainBundleNamesBecomeFileNames) {
+  // A bundle outside the bundles folder that a crafted catalogue tries to reach.
+  Copy outside;
+  outside.Add("evil.bundle", "Res/Text/Evil.txt", "text", "evil");
+  outside.Write(root / "packaged" / "x", /*withCatalogue=*/false);
+  Copy base;
+  base.Add("../x/bundles/evil.bundle", "Res/Text/Evil.txt", "text", "evil");
+  ASSERT_TRUE(Config::WriteFile(Packaged() / "bundles" / "config.bin", base.Catalogue()));
+  Start();
+  EXPECT_TRUE(fs::exists(Packaged() / "bundles" / ".." / "x" / "bundles" / "evil.bundle"));
+  auto owner = Owner("o");
+  uint64_t reads = Engine::AssetBundle::FileReads();
+  LogCapture log;
+  EXPECT_FALSE(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Evil.txt", owner.get()));
+  EXPECT_TRUE(log.Contains("../x/bundles/evil.bundle", LogLevel::Error));
+  EXPECT_EQ(Engine::AssetBundle::FileReads(), reads);
+
+  struct Case {
+    const char* name;
+    bool plain;
+  };
+  for (const Case& c : std::vector<Case>{{"ui.bundle", true}, {"", false}, {".", false}, {"..", false},
+                                         {"a/b", false}, {"a\\b", false}, {"x..y", false}}) {
+    EXPECT_EQ(Loader::IsPlainBundleName(c.name), c.plain) << c.name;
+  }
+  EXPECT_FALSE(Loader::IsPlainBundleName(std::string_view("a\0b", 3)));
+  EXPECT_TRUE(Loader::BundlePath(BaseOrUpdate::Base, "../up").empty());
+  EXPECT_EQ(Loader::BundlePath(BaseOrUpdate::Update, "ui.bundle"), User() / "bundles" / "ui.bundle");
+  EXPECT_EQ(Loader::ConfigPath(BaseOrUpdate::Base, false), Packaged() / "bundles" / "config.bin");
+  EXPECT_EQ(Loader::ConfigPath(BaseOrUpdate::Update, true), User() / "bundles" / "config_temp.bin");
+}
