@@ -1,11 +1,11 @@
 #include "Asset/Loader.h"
 
 #include "Asset/CRC.h"
+#include "Asset/Downloader.h"
 #include "Asset/GameComponents.h"
 #include "engine/asset/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/StringUtil.h"
 #include "engine/task/Scheduler.h"
 
@@ -38,11 +38,7 @@ Loader::~Loader() = default;
 
 // ---- files ----
 
-bool Loader::IsPlainBundleName(std::string_view name) {
-  if (name.empty() || name == ".") return false;
-  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
-  return name.find("..") == std::string_view::npos;
-}
+bool Loader::IsPlainBundleName(std::string_view name) { return Downloader::IsPlainFileName(name); }
 
 fs::path Loader::BundlePath(BaseOrUpdate baseOrUpdate, const std::string& bundleName) {
   if (!IsPlainBundleName(bundleName)) {
@@ -59,7 +55,7 @@ fs::path Loader::ConfigPath(BaseOrUpdate baseOrUpdate, bool isTemp) {
 // ---- catalogues ----
 
 Engine::Task<void> Loader::LoadConfigData() {
-  updateCopyUsable_ = Engine::Prefs::GetInt(DownloadFlagKey, 0) == 0;
+  updateCopyUsable_ = Downloader::UpdateCopyUsable();
   Engine::Task<std::shared_ptr<Config::Data>> base = LoadConfigData(BaseOrUpdate::Base, false);
   BaseData = co_await base;
   if (updateCopyUsable_) {

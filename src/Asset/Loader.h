@@ -24,6 +24,7 @@
 #include "Asset/BaseOrUpdate.h"
 #include "Asset/BundleRef.h"
 #include "Asset/Config.h"
+#include "Asset/Downloader.h"
 #include "Asset/ILoader.h"
 #include "Asset/Singleton.h"
 
@@ -33,7 +34,7 @@ class Loader : public Singleton<Loader>, public ILoader {
  public:
   // Resource paths begin with this; inside a bundle an asset is stored under it + AssetPath.
   static constexpr std::string_view AssetRoot = "Assets/Pellmont/";
-  static constexpr const char* DownloadFlagKey = "DownloadFlag";
+  static constexpr const char* DownloadFlagKey = Downloader::DownloadFlagKey;
 
   // Registers the game's template components on the first loader made. The game uses
   // Singleton<Loader>::Instance(); other instances serve tests and benchmarks.
@@ -80,7 +81,8 @@ class Loader : public Singleton<Loader>, public ILoader {
   static std::filesystem::path BundlePath(BaseOrUpdate baseOrUpdate, const std::string& bundleName);
   // <root>/bundles/config.bin, or config_temp.bin.
   static std::filesystem::path ConfigPath(BaseOrUpdate baseOrUpdate, bool isTemp);
-  // Not empty, no separator, no "..", no NUL: safe to use as a file name below "bundles/".
+  // Safe to use as a file name below "bundles/" (the update client's rule: not empty, no separator,
+  // no "..", no NUL, not one of the catalogue files).
   static bool IsPlainBundleName(std::string_view name);
 
  private:
