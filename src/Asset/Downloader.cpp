@@ -6,9 +6,8 @@
 #include <cctype>
 #include <limits>
 
-#include "Asset/CRC.h"
+#include "Asset/Loader.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/StringUtil.h"
 #include "engine/net/Http.h"
@@ -83,6 +82,9 @@ std::string CatalogueFault(const Config::Data& remote) {
   return {};
 }
 
+fs::path BundlePath(const std::string& name) { return Loader::BundlePath(BaseOrUpdate::Update, name); }
+fs::path ConfigPath(bool isTemp) { return Loader::ConfigPath(BaseOrUpdate::Update, isTemp); }
+
 void RemoveQuietly(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
@@ -102,14 +104,6 @@ void Downloader::SetDownloadFlag(bool value) {
 bool Downloader::UpdateCopyUsable() { return Engine::Prefs::GetInt(DownloadFlagKey, 0) == 0; }
 
 // ---- paths and addresses ----
-
-fs::path Downloader::BundlesDir() { return Engine::Paths::UserDir() / "bundles"; }
-
-fs::path Downloader::BundlePath(const std::string& bundleName) { return BundlesDir() / bundleName; }
-
-fs::path Downloader::ConfigPath(bool isTemp) { return BundlesDir() / (isTemp ? "config_temp.bin" : "config.bin"); }
-
-fs::path Downloader::PackagedConfigPath() { return Engine::Paths::PackagedDir() / "bundles" / "config.bin"; }
 
 std::string Downloader::GetActiveVersionURL() const {
   return StrFormat("{0}/{1}/{2}", downloadURL, Platform, VersionFileName);
@@ -280,7 +274,7 @@ bool Downloader::Clear() {
 
 void Downloader::ClearBundle() {
   std::error_code ec;
-  fs::remove_all(BundlesDir(), ec);
+  fs::remove_all(ConfigPath(false).parent_path(), ec);  // the update copy's "bundles" folder
   if (ec) Log::Error("update: cannot delete the update copy: " + ec.message());
 }
 
@@ -293,8 +287,13 @@ Engine::Task<Downloader::Result> Downloader::StartDownload(std::string url, Prog
   }
   const int version = versionInfo->version;
 
-  std::shared_ptr<Config::Data> local = Config::ReadFile(ConfigPath(false));
-  if (!local) local = Config::ReadFile(PackagedConfigPath());
+  Loader* loader = Loader::Instance();
+  Engine::Task<std::shared_ptr<Config::Data>> updateRead = loader->LoadConfigData(BaseOrUpdate::Update, false);
+  std::shared_ptr<Config::Data> local = co_await updateRead;
+  if (!local) {
+    Engine::Task<std::shared_ptr<Config::Data>> baseRead = loader->LoadConfigData(BaseOrUpdate::Base, false);
+    local = co_await baseRead;
+  }
   if (local && local->VersionCode == version) co_return Result::E_None;
   Log::Info(StrFormat("update: version {0} -> {1}", local ? std::to_string(local->VersionCode) : "none", version));
 
@@ -307,7 +306,8 @@ Engine::Task<Downloader::Result> Downloader::StartDownload(std::string url, Prog
     Log::Error("update: no catalogue");
     co_return Result::E_Failure;
   }
-  std::shared_ptr<Config::Data> remote = Config::ReadFile(tempConfig);
+  Engine::Task<std::shared_ptr<Config::Data>> remoteRead = loader->LoadConfigData(BaseOrUpdate::Update, true);
+  std::shared_ptr<Config::Data> remote = co_await remoteRead;
   std::string fault = remote ? CatalogueFault(*remote) : "cannot be decoded";
   if (!fault.empty()) {
     RemoveQuietly(tempConfig);

@@ -5,7 +5,7 @@
 //   <base>/Android/<N>/bundles/config.bin             the catalogue of version N
 //   <base>/Android/<N>/bundles/<bundle name>          each bundle
 // It compares the server's version with the local catalogue (the update copy's, else the packaged
-// one), downloads the new catalogue and every new or changed bundle, deletes bundles that are gone
+// one; files and reads are the Loader's), downloads the new catalogue and every new or changed bundle, deletes bundles that are gone
 // and swaps the new catalogue in last. Nothing in the application starts it: an integration that
 // wants updates calls Init with the server's base address before the catalogues are loaded.
 //
@@ -122,13 +122,6 @@ class Downloader : public Singleton<Downloader> {
   static std::optional<VersionInfo> ParseVersionInfo(std::string_view text);
   // Not empty, no separator, no "..", no NUL, and not a file name the update copy uses itself.
   static bool IsPlainFileName(std::string_view name);
-
-  // The update copy's files.
-  static std::filesystem::path BundlesDir();
-  static std::filesystem::path BundlePath(const std::string& bundleName);
-  static std::filesystem::path ConfigPath(bool isTemp);
-  // The packaged copy's catalogue.
-  static std::filesystem::path PackagedConfigPath();
 
  private:
   friend class Singleton<Downloader>;

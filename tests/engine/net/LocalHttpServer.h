@@ -138,17 +138,13 @@ class LocalHttpServer {
   std::vector<Hit> hits_;
 };
 
-// Steps frames until `task` completes. While a request is on the wire no frame is stepped, so the
-// game clock only moves between requests and waits measured in game time come out exact.
+// Steps frames until `task` completes. While a worker job (a request on the wire, a file read) is
+// running no frame is stepped, so the game clock moves the same way on every run and waits measured
+// in game time come out exact. Requests end by their own timeouts.
 template <class T>
-bool RunUntilDone(Engine::App& app, const Engine::Task<T>& task, int maxFrames = 20000,
-                  std::chrono::milliseconds realLimit = std::chrono::seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + realLimit;
+bool RunUntilDone(Engine::App& app, const Engine::Task<T>& task, int maxFrames = 20000) {
   for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) {
-    while (Engine::Http::ActiveRequests() > 0) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    app.GetWorkers().WaitIdle();
     app.StepFrame();
   }
   return task.IsCompleted();

@@ -240,7 +240,7 @@ TEST_F(DownloaderTest, RetriesWaitOneSecondOfGameTimeBetweenAttempts) {
     EXPECT_GE(gap(i), 1000000000) << "a failed attempt is followed by 1,000 ms of game time";
     EXPECT_LE(gap(i), 1000000000 + 3 * FrameNanos);
   }
-  EXPECT_LT(gap(3), 3 * FrameNanos) << "no wait after a success";
+  EXPECT_LT(gap(3), 10 * FrameNanos) << "no wait after a success";
 }
 
 TEST_F(DownloaderTest, AVersionFileThatCannotBeHadEndsTheUpdateAfterFiveAttempts) {
