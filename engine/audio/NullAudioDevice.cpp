@@ -1,0 +1,134 @@
+#include "engine/audio/NullAudioDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+namespace {
+float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+}  // namespace
+
+NullAudioDevice::NullAudioDevice(int effectVoices) : effectVoices_(std::max(1, effectVoices)) {}
+
+bool NullAudioDevice::Finished(const Voice& v) const {
+  if (v.music) return false;
+  int64_t played = v.playedNanos + (v.paused ? 0 : Time::RealNanos() - v.resumedAt);
+  return static_cast<double>(played) >= static_cast<double>(v.clip->Length()) * 1e9;
+}
+
+NullAudioDevice::Voice* NullAudioDevice::Live(VoiceId voice) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || Finished(it->second)) return nullptr;
+  return &it->second;
+}
+
+const NullAudioDevice::Voice* NullAudioDevice::Live(VoiceId voice) const {
+  auto it = voices_.find(voice);
+  if (it == voices_.end() || Finished(it->second)) return nullptr;
+  return &it->second;
+}
+
+void NullAudioDevice::Prune() {
+  std::erase_if(voices_, [this](const auto& entry) { return Finished(entry.second); });
+}
+
+VoiceId NullAudioDevice::Start(std::shared_ptr<const AudioClip> clip, float volume, bool music) {
+  if (!clip) return 0;
+  Prune();
+  if (music) {
+    Stop(music_);  // the new track replaces the old one
+  } else {
+    int busy = 0;
+    VoiceId oldest = 0;
+    uint64_t oldestOrder = UINT64_MAX;
+    for (auto& [id, v] : voices_) {
+      if (v.music) continue;
+      ++busy;
+      if (v.order < oldestOrder) oldestOrder = v.order, oldest = id;
+    }
+    if (busy >= effectVoices_) Stop(oldest);  // the oldest effect gives way
+  }
+  VoiceId id = NewVoiceId();
+  Voice& v = voices_[id];
+  v.clip = std::move(clip);
+  v.music = music;
+  v.volume = ClampVolume(volume);
+  v.resumedAt = Time::RealNanos();
+  v.order = id;
+  if (music) music_ = id;
+  OnEvent(AudioEventKind::Play, id, *v.clip, music, v.volume);
+  return id;
+}
+
+VoiceId NullAudioDevice::PlayEffect(std::shared_ptr<const AudioClip> clip, float volume) {
+  return Start(std::move(clip), volume, false);
+}
+
+VoiceId NullAudioDevice::PlayMusic(std::shared_ptr<const AudioClip> clip, float volume) {
+  return Start(std::move(clip), volume, true);
+}
+
+void NullAudioDevice::Stop(VoiceId voice) {
+  Voice* v = Live(voice);
+  if (!v) return;
+  Voice gone = std::move(*v);
+  voices_.erase(voice);
+  if (voice == music_) music_ = 0;
+  OnEvent(AudioEventKind::Stop, voice, *gone.clip, gone.music, gone.volume);
+}
+
+void NullAudioDevice::SetVolume(VoiceId voice, float volume) {
+  Voice* v = Live(voice);
+  if (!v) return;
+  float clamped = ClampVolume(volume);
+  if (clamped == v->volume) return;
+  v->volume = clamped;
+  OnEvent(AudioEventKind::Volume, voice, *v->clip, v->music, v->volume);
+}
+
+void NullAudioDevice::Pause(VoiceId voice) {
+  Voice* v = Live(voice);
+  if (!v || v->paused) return;
+  v->playedNanos += Time::RealNanos() - v->resumedAt;
+  v->paused = true;
+  OnEvent(AudioEventKind::Pause, voice, *v->clip, v->music, v->volume);
+}
+
+void NullAudioDevice::Resume(VoiceId voice) {
+  Voice* v = Live(voice);
+  if (!v || !v->paused) return;
+  v->paused = false;
+  v->resumedAt = Time::RealNanos();
+  OnEvent(AudioEventKind::Resume, voice, *v->clip, v->music, v->volume);
+}
+
+bool NullAudioDevice::IsPlaying(VoiceId voice) const {
+  const Voice* v = Live(voice);
+  return v && !v->paused;
+}
+
+bool NullAudioDevice::IsPaused(VoiceId voice) const {
+  const Voice* v = Live(voice);
+  return v && v->paused;
+}
+
+void NullAudioDevice::StopAll() {
+  std::vector<VoiceId> ids;
+  for (auto& [id, v] : voices_) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  for (VoiceId id : ids) Stop(id);
+  voices_.clear();
+  music_ = 0;
+}
+
+VoiceId NullAudioDevice::MusicVoice() const { return Live(music_) ? music_ : 0; }
+
+float NullAudioDevice::VolumeOf(VoiceId voice) const {
+  const Voice* v = Live(voice);
+  return v ? v->volume : 0.0f;
+}
+
+}  // namespace Engine
