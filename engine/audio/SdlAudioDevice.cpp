@@ -13,6 +13,8 @@ namespace Engine {
 namespace {
 
 constexpr int kMusicChannel = 0;
+// SDL_mixer has one output and one set of channels: one device at a time.
+bool deviceOpen = false;
 
 int MixVolume(float v) {
   if (!std::isfinite(v)) return 0;
@@ -22,6 +24,10 @@ int MixVolume(float v) {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const char* driver, int effectVoices, std::string* error) {
+  if (deviceOpen) {
+    if (error) *error = "an SDL audio device is already open";
+    return nullptr;
+  }
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   int initResult = SDL_InitSubSystem(SDL_INIT_AUDIO);
   if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the choice is made; later opens choose afresh
@@ -47,6 +53,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const char* driver, int eff
   Mix_AllocateChannels(total);
   Mix_ReserveChannels(1);
   device->channels_.resize(static_cast<size_t>(total));
+  deviceOpen = true;
   return device;
 }
 
@@ -57,6 +64,7 @@ SdlAudioDevice::~SdlAudioDevice() {
   channels_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen = false;
 }
 
 Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {

@@ -15,7 +15,7 @@ namespace Engine {
 class SdlAudioDevice : public AudioDevice {
  public:
   // Opens SDL's audio with `driver` (null: SDL's choice, which honours SDL_AUDIODRIVER). Null, with
-  // the reason in `error`, when no device opens.
+  // the reason in `error`, when no device opens. One may be open at a time.
   static std::unique_ptr<SdlAudioDevice> Open(const char* driver, int effectVoices, std::string* error);
   ~SdlAudioDevice() override;
 

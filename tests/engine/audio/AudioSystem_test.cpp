@@ -86,10 +86,16 @@ TEST(SdlAudioDevice, PlaysEffectsAndALoopedTrackOnTheDummyDriver) {
   EXPECT_FALSE(device->IsPlaying(v[4]));
 }
 
-TEST(SdlAudioDevice, AnUnknownDriverDoesNotOpen) {
+TEST(SdlAudioDevice, AnUnknownDriverOrASecondDeviceDoesNotOpen) {
   std::string error;
   EXPECT_FALSE(SdlAudioDevice::Open("no-such-driver", 4, &error));
   EXPECT_FALSE(error.empty());
+  auto first = SdlAudioDevice::Open("dummy", 4, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_FALSE(SdlAudioDevice::Open("dummy", 4, &error));
+  EXPECT_NE(error.find("already open"), std::string::npos);
+  first.reset();
+  EXPECT_TRUE(SdlAudioDevice::Open("dummy", 4, &error));
 }
 
 }  // namespace
