@@ -1,0 +1,37 @@
+#include "engine/app/HeadlessRunner.h"
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+HeadlessRunner::HeadlessRunner(AppOptions options, int width, int height) {
+  options.headless = true;
+  app_ = std::make_unique<App>(std::move(options));
+  device_ = std::make_unique<HeadlessDevice>(width, height);
+  ui_ = std::make_unique<UiSystem>(*app_, *device_);
+}
+
+HeadlessRunner::~HeadlessRunner() {
+  ui_.reset();
+  device_.reset();
+  app_.reset();
+}
+
+int HeadlessRunner::Run() {
+  const AppOptions& o = app_->Options();
+  int frames = o.frames >= 0 ? o.frames : 120;
+  app_->StepFrames(frames);
+  if (o.screenshot.empty()) return 0;
+  if (ui_->FramesDrawn() == 0 || !ui_->DrawEachFrame()) ui_->Draw();
+  if (!device_->SaveScreenshot(o.screenshot)) return 1;
+  Log::Info("screenshot saved to " + o.screenshot);
+  return 0;
+}
+
+bool HeadlessRunner::Screenshot(const std::filesystem::path& path) {
+  if (!Ok()) return false;
+  ui_->Draw();
+  return device_->SaveScreenshot(path);
+}
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+// The headless runner: the app with a manual clock (a fixed step per frame, 1/60 s unless --fps
+// says otherwise), SDL's software renderer drawing into memory, and the UI. No display, sound card
+// or network is needed. Tests and `veltrane --headless` use it.
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/App.h"
+#include "engine/render/HeadlessDevice.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Engine {
+
+class HeadlessRunner {
+ public:
+  explicit HeadlessRunner(AppOptions options = {}, int width = 1080, int height = 2340);
+  ~HeadlessRunner();
+  HeadlessRunner(const HeadlessRunner&) = delete;
+  HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+  // False when the offscreen renderer could not be made (the error is logged).
+  bool Ok() const { return device_->Ok(); }
+  App& GetApp() { return *app_; }
+  UiSystem& Ui() { return *ui_; }
+  HeadlessDevice& Device() { return *device_; }
+
+  // Steps the frames the options ask for (120 when unset, stopping early if the app quits), drawing
+  // each one, then saves the last as the options' screenshot when one is named. Returns the process
+  // exit code: 0, or 1 when the screenshot could not be written.
+  int Run();
+  // Draws a frame of the current scene now (outside the frame loop) and writes it as PNG.
+  bool Screenshot(const std::filesystem::path& path);
+
+ private:
+  std::unique_ptr<App> app_;
+  std::unique_ptr<HeadlessDevice> device_;
+  std::unique_ptr<UiSystem> ui_;
+};
+
+}  // namespace Engine

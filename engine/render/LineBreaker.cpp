@@ -1,0 +1,74 @@
+#include "engine/render/LineBreaker.h"
+
+#include <algorithm>
+
+namespace Engine::LineBreaker {
+namespace {
+
+constexpr char32_t kClosing[] = {
+    U'，', U'。', U'！', U'？', U'、', U'：', U'；', U'）', U'》', U'」', U'』', U'”', U'’', U'〉', U'】',
+    U'〕', U'〗', U'｝', U'］', U'…', U'·', U'～', U'％', U'．', U'・', U'ー', U'々', U'〃',
+    U',', U'.', U'!', U'?', U':', U';', U')', U']', U'}', U'%',
+};
+constexpr char32_t kOpening[] = {
+    U'（', U'《', U'「', U'『', U'“', U'‘', U'〈', U'【', U'〔', U'〖', U'｛', U'［', U'(', U'[', U'{',
+};
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+
+}  // namespace
+
+bool IsClosingPunctuation(char32_t c) { return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing); }
+bool IsOpeningPunctuation(char32_t c) { return std::find(std::begin(kOpening), std::end(kOpening), c) != std::end(kOpening); }
+
+std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const float> advances, float maxWidth) {
+  std::vector<TextLine> lines;
+  const size_t n = text.size();
+  auto adv = [&](size_t i) { return i < advances.size() ? advances[i] : 0.0f; };
+  auto widthOf = [&](size_t b, size_t e) {
+    while (e > b && IsSpace(text[e - 1])) --e;  // trailing spaces do not count
+    float w = 0;
+    for (size_t i = b; i < e; ++i) w += adv(i);
+    return w;
+  };
+  auto emit = [&](size_t b, size_t e) { lines.push_back({b, e, widthOf(b, e)}); };
+  const bool wrap = maxWidth > 0;
+  const float limit = maxWidth + 0.01f;
+
+  size_t begin = 0, i = 0;
+  float width = 0;
+  while (i < n) {
+    char32_t c = text[i];
+    if (IsLineBreak(c)) {
+      emit(begin, i);
+      i += (c == U'\r' && i + 1 < n && text[i + 1] == U'\n') ? 2 : 1;
+      begin = i;
+      width = 0;
+      continue;
+    }
+    // Spaces may run past the edge; they are not drawn at a line's end.
+    if (!wrap || IsSpace(c) || i == begin || width + adv(i) <= limit) {
+      width += adv(i);
+      ++i;
+      continue;
+    }
+    // c does not fit: break before it, moving the break back so that no closing punctuation starts
+    // the next line and no opening punctuation ends this one.
+    size_t brk = i;
+    while (brk > begin + 1 && (IsClosingPunctuation(text[brk]) || IsOpeningPunctuation(text[brk - 1]))) --brk;
+    if (IsClosingPunctuation(text[brk])) {
+      // Nothing can move down with it: let the closing marks overhang this line.
+      brk = i;
+      while (brk < n && IsClosingPunctuation(text[brk])) ++brk;
+    }
+    emit(begin, brk);
+    begin = brk;
+    while (begin < n && IsSpace(text[begin])) ++begin;  // a wrapped line does not start with spaces
+    i = begin;
+    width = 0;
+  }
+  if (begin < n || lines.empty() || (n > 0 && IsLineBreak(text[n - 1]))) emit(begin, n);
+  return lines;
+}
+
+}  // namespace Engine::LineBreaker

@@ -1,0 +1,132 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+namespace Engine {
+namespace {
+
+std::atomic<uint64_t> nextPixelsId{1};
+
+std::string Label(std::string_view name) { return name.empty() ? std::string("(unnamed)") : std::string(name); }
+
+}  // namespace
+
+SpritePixels::SpritePixels(SDL_Surface* surface) : surface_(surface), id_(nextPixelsId.fetch_add(1)) {}
+
+SpritePixels::~SpritePixels() {
+  if (texture_) RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SpritePixels::Width() const { return surface_ ? surface_->w : 0; }
+int SpritePixels::Height() const { return surface_ ? surface_->h : 0; }
+
+SDL_Texture* SpritePixels::TextureFor(RenderDevice& device) const {
+  if (texture_ && textureDevice_ == device.Generation()) return texture_;
+  if (texture_) {
+    // Made by a device that has gone: that device already destroyed it.
+    RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
+    texture_ = nullptr;
+  }
+  if (!surface_ || !device.Renderer()) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(device.Renderer(), surface_);
+  if (!t) {
+    Log::Error(std::string("texture upload failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  texture_ = t;
+  textureDevice_ = device.Generation();
+  device.TrackUpload(this);
+  return t;
+}
+
+std::shared_ptr<Sprite> Sprite::FromPng(std::span<const uint8_t> bytes, std::string_view name) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    Log::Error("sprite " + Label(name) + ": no image bytes");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    Log::Error("sprite " + Label(name) + ": cannot decode image: " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    Log::Error("sprite " + Label(name) + ": cannot convert image: " + SDL_GetError());
+    return nullptr;
+  }
+  auto pixels = std::make_shared<SpritePixels>(rgba);
+  return std::make_shared<Sprite>(pixels, PixelRect{0, 0, rgba->w, rgba->h}, std::string(name));
+}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::span<const uint8_t> rgba,
+                                           std::string_view name) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    Log::Error("sprite " + Label(name) + ": bad size");
+    return nullptr;
+  }
+  size_t need = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  if (rgba.size() < need) {
+    Log::Error("sprite " + Label(name) + ": pixel buffer too short");
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::Error("sprite " + Label(name) + ": " + SDL_GetError());
+    return nullptr;
+  }
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+  }
+  auto pixels = std::make_shared<SpritePixels>(s);
+  return std::make_shared<Sprite>(pixels, PixelRect{0, 0, width, height}, std::string(name));
+}
+
+std::shared_ptr<Sprite> Sprite::Solid(int width, int height, Color color, std::string_view name) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto c8 = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  std::vector<uint8_t> buf(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < buf.size(); i += 4) {
+    buf[i] = c8(color.r);
+    buf[i + 1] = c8(color.g);
+    buf[i + 2] = c8(color.b);
+    buf[i + 3] = c8(color.a);
+  }
+  return FromPixels(width, height, buf, name);
+}
+
+std::shared_ptr<Sprite> Sprite::Sub(const std::shared_ptr<Sprite>& base, PixelRect r, std::string_view name) {
+  if (!base) return nullptr;
+  PixelRect b = base->rect_;
+  int x0 = std::clamp(b.x + r.x, b.x, b.x + b.w), y0 = std::clamp(b.y + r.y, b.y, b.y + b.h);
+  int x1 = std::clamp(b.x + r.x + r.w, b.x, b.x + b.w), y1 = std::clamp(b.y + r.y + r.h, b.y, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return nullptr;
+  return std::make_shared<Sprite>(base->pixels_, PixelRect{x0, y0, x1 - x0, y1 - y0},
+                                  name.empty() ? base->name_ : std::string(name));
+}
+
+Sprite::Sprite(std::shared_ptr<SpritePixels> pixels, PixelRect rect, std::string name)
+    : pixels_(std::move(pixels)), rect_(rect), name_(std::move(name)) {}
+
+Color Sprite::PixelAt(int x, int y) const {
+  if (!pixels_ || !pixels_->Surface() || x < 0 || y < 0 || x >= rect_.w || y >= rect_.h) return Color::Clear();
+  SDL_Surface* s = pixels_->Surface();
+  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(rect_.y + y) * s->pitch +
+                     static_cast<size_t>(rect_.x + x) * 4;
+  return Color::RGBA8(p[0], p[1], p[2], p[3]);
+}
+
+}  // namespace Engine

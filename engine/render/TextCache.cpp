@@ -1,0 +1,256 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/LineBreaker.h"
+#include "engine/render/RichText.h"
+
+namespace Engine {
+namespace {
+
+uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Straight-alpha "over" of an ARGB8888 surface onto another at (dx, dy).
+void BlendOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
+  for (int y = 0; y < src->h; ++y) {
+    int ty = dy + y;
+    if (ty < 0 || ty >= dst->h) continue;
+    const uint32_t* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+    uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + ty * dst->pitch);
+    for (int x = 0; x < src->w; ++x) {
+      int tx = dx + x;
+      if (tx < 0 || tx >= dst->w) continue;
+      uint32_t sp = s[x];
+      uint32_t sa = sp >> 24;
+      if (sa == 0) continue;
+      uint32_t dp = d[tx];
+      uint32_t da = dp >> 24;
+      if (sa == 255 || da == 0) {
+        d[tx] = sp;
+        continue;
+      }
+      // out = s + d * (1 - sa), in straight alpha
+      uint32_t keep = da * (255 - sa) / 255;
+      uint32_t oa = sa + keep;
+      auto ch = [&](int shift) {
+        uint32_t sc = (sp >> shift) & 0xff, dc = (dp >> shift) & 0xff;
+        return ((sc * sa + dc * keep) / oa) & 0xff;
+      };
+      d[tx] = (oa << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+    }
+  }
+}
+
+SDL_Surface* ToArgb(SDL_Surface* s) {
+  if (!s) return nullptr;
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  return c;
+}
+
+}  // namespace
+
+TextImage::TextImage(uint64_t device, SDL_Texture* texture, int width, int height, int padding, int lines)
+    : device_(device), texture_(texture), width_(width), height_(height), padding_(padding), lines_(lines) {}
+
+TextImage::~TextImage() {
+  if (texture_) RenderDevice::ReleaseTexture(device_, nullptr, texture_);
+}
+
+struct TextCache::Layout {
+  TTF_Font* font = nullptr;
+  TTF_Font* outlineFont = nullptr;
+  std::vector<char32_t> cps;
+  std::vector<float> advances;
+  std::vector<uint16_t> run;  // run index per code point
+  std::vector<Color> runColor;
+  std::vector<TextLine> lines;
+  int lineSkip = 0;
+  int fontHeight = 0;
+  int width = 0;
+  int height = 0;
+};
+
+TextCache::TextCache(RenderDevice& device, FontLibrary& fonts) : device_(device), fonts_(fonts) {}
+TextCache::~TextCache() { Clear(); }
+
+std::string TextCache::Key(std::string_view text, const TextStyle& s) {
+  std::string k;
+  k.reserve(text.size() + 64);
+  k += std::to_string(s.pixelSize);
+  k += '|';
+  k += std::to_string(To8(s.color.r) << 16 | To8(s.color.g) << 8 | To8(s.color.b));
+  k += '|';
+  k += std::to_string(s.wrapWidth);
+  k += '|';
+  k += std::to_string(static_cast<int>(s.align));
+  k += '|';
+  k += std::to_string(std::lround(s.lineSpacing * 1000));
+  k += '|';
+  if (s.outline > 0) {
+    k += std::to_string(s.outline);
+    k += ':';
+    k += std::to_string(static_cast<uint32_t>(To8(s.outlineColor.r)) << 24 | To8(s.outlineColor.g) << 16 |
+                        To8(s.outlineColor.b) << 8 | To8(s.outlineColor.a));
+  }
+  k += '|';
+  k += s.richText ? 'r' : 'p';
+  k += '|';
+  k.append(text);
+  return k;
+}
+
+bool TextCache::Lay(std::string_view text, const TextStyle& style, Layout& out) {
+  out.font = fonts_.Get(style.pixelSize, 0);
+  if (!out.font) return false;
+  if (style.outline > 0) out.outlineFont = fonts_.Get(style.pixelSize, style.outline);
+  std::vector<TextRun> runs;
+  if (style.richText) {
+    runs = RichText::Parse(text);
+  } else {
+    runs.push_back({std::string(text), std::nullopt});
+  }
+  Color base = style.color;
+  base.a = 1;
+  for (size_t r = 0; r < runs.size() && r < 65535; ++r) {
+    out.runColor.push_back(runs[r].color ? *runs[r].color : base);
+    for (char32_t c : DecodeUtf8(runs[r].text)) {
+      out.cps.push_back(c);
+      out.run.push_back(static_cast<uint16_t>(r));
+      out.advances.push_back(LineBreaker::IsLineBreak(c) ? 0.0f : static_cast<float>(fonts_.Advance(out.font, c)));
+    }
+  }
+  out.lines = LineBreaker::Break(out.cps, out.advances, static_cast<float>(style.wrapWidth));
+  out.fontHeight = TTF_FontHeight(out.font);
+  out.lineSkip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(out.font) * style.lineSpacing)));
+  float w = 0;
+  for (const auto& l : out.lines) w = std::max(w, l.width);
+  out.width = static_cast<int>(std::ceil(w));
+  int n = static_cast<int>(out.lines.size());
+  out.height = n > 0 ? out.lineSkip * (n - 1) + out.fontHeight : 0;
+  return true;
+}
+
+PixelSize TextCache::Measure(std::string_view text, const TextStyle& style) {
+  Layout l;
+  if (text.empty() || !Lay(text, style, l)) return {};
+  return {l.width, l.height};
+}
+
+SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& style, int* lineCount, int* padding) {
+  Layout l;
+  if (text.empty() || !Lay(text, style, l) || l.width <= 0 || l.height <= 0) return nullptr;
+  int pad = l.outlineFont ? style.outline : 0;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, l.width + 2 * pad, l.height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, 0);
+  ++renders_;
+
+  auto pass = [&](bool outlinePass) {
+    for (size_t li = 0; li < l.lines.size(); ++li) {
+      const TextLine& line = l.lines[li];
+      float x = static_cast<float>(pad);
+      if (style.align == TextAlign::Center) x += (l.width - line.width) / 2;
+      if (style.align == TextAlign::Right) x += l.width - line.width;
+      int y = pad + static_cast<int>(li) * l.lineSkip;
+      size_t i = line.begin;
+      while (i < line.end) {
+        size_t j = i;
+        while (j < line.end && l.run[j] == l.run[i]) ++j;
+        float segWidth = 0;
+        bool blank = true;
+        for (size_t k = i; k < j; ++k) {
+          segWidth += l.advances[k];
+          if (l.cps[k] != U' ' && l.cps[k] != U'\t' && l.cps[k] != U'\u3000') blank = false;
+        }
+        if (!blank) {
+          std::vector<char32_t> seg(l.cps.begin() + i, l.cps.begin() + j);
+          std::string utf8 = EncodeUtf8(seg);
+          Color c = outlinePass ? style.outlineColor : l.runColor[l.run[i]];
+          SDL_Color sc{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
+          TTF_Font* f = outlinePass ? l.outlineFont : l.font;
+          SDL_Surface* g = ToArgb(TTF_RenderUTF8_Blended(f, utf8.c_str(), sc));
+          if (g) {
+            int gx = static_cast<int>(std::lround(x)) - (outlinePass ? style.outline : 0);
+            int gy = y - (outlinePass ? style.outline : 0);
+            BlendOver(out, g, gx, gy);
+            SDL_FreeSurface(g);
+          }
+        }
+        x += segWidth;
+        i = j;
+      }
+    }
+  };
+  if (l.outlineFont) pass(true);
+  pass(false);
+  if (lineCount) *lineCount = static_cast<int>(l.lines.size());
+  if (padding) *padding = pad;
+  return out;
+}
+
+std::shared_ptr<const TextImage> TextCache::Get(std::string_view text, const TextStyle& style) {
+  if (text.empty()) return nullptr;
+  std::string key = Key(text, style);
+  ++useClock_;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUse = useClock_;
+    return it->second.image;
+  }
+  int lines = 0, pad = 0;
+  SDL_Surface* s = RenderSurface(text, style, &lines, &pad);
+  if (!s) return nullptr;
+  SDL_Texture* t = device_.Renderer() ? SDL_CreateTextureFromSurface(device_.Renderer(), s) : nullptr;
+  int w = s->w, h = s->h;
+  SDL_FreeSurface(s);
+  if (!t) {
+    Log::Error(std::string("text texture upload failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  auto image = std::make_shared<const TextImage>(device_.Generation(), t, w, h, pad, lines);
+  size_t bytes = static_cast<size_t>(w) * h * 4;
+  entries_[std::move(key)] = Entry{image, useClock_, bytes};
+  bytes_ += bytes;
+  return image;
+}
+
+void TextCache::SetBudget(size_t maxEntries, size_t maxBytes) {
+  maxEntries_ = maxEntries;
+  maxBytes_ = maxBytes;
+}
+
+void TextCache::Trim() {
+  if (entries_.size() <= maxEntries_ && bytes_ <= maxBytes_) return;
+  std::vector<std::pair<uint64_t, const std::string*>> order;
+  order.reserve(entries_.size());
+  for (auto& [k, e] : entries_) order.emplace_back(e.lastUse, &k);
+  std::sort(order.begin(), order.end());
+  std::vector<std::string> drop;
+  size_t count = entries_.size(), bytes = bytes_;
+  for (auto& [use, key] : order) {
+    if (count <= maxEntries_ * 3 / 4 && bytes <= maxBytes_ * 3 / 4) break;
+    const Entry& e = entries_.at(*key);
+    --count;
+    bytes -= e.bytes;
+    drop.push_back(*key);
+  }
+  for (auto& k : drop) entries_.erase(k);
+  bytes_ = bytes;
+}
+
+void TextCache::Clear() {
+  entries_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace Engine

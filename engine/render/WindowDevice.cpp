@@ -1,0 +1,74 @@
+#include "engine/render/WindowDevice.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+WindowDevice::WindowDevice(const WindowOptions& options) {
+  // One pointer model: touches stay touches and the mouse stays the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("cannot start video: ") + SDL_GetError();
+    return;
+  }
+  videoInit_ = true;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 390);
+  uint32_t flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(window_, -1, flags);
+  if (!r) {
+    Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!r) {
+    error_ = std::string("cannot make a renderer: ") + SDL_GetError();
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("window renderer: ") + info.name + (vsync_ ? " (vsync)" : ""));
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  Attach(r);
+}
+
+WindowDevice::~WindowDevice() {
+  Shutdown();
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t WindowDevice::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+bool WindowDevice::IsFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowDevice::SetFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+  }
+}
+
+PixelSize WindowDevice::WindowSize() const {
+  PixelSize s;
+  if (window_) SDL_GetWindowSize(window_, &s.w, &s.h);
+  return s;
+}
+
+void WindowDevice::PresentNow() {
+  if (Renderer()) SDL_RenderPresent(Renderer());
+}
+
+}  // namespace Engine

@@ -1,0 +1,90 @@
+#include "engine/ui/UiSystem.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace Engine {
+namespace {
+UiSystem* current = nullptr;
+}
+
+UiSystem::UiSystem(App& app, RenderDevice& device) : app_(app), device_(device) {
+  fonts_ = std::make_unique<FontLibrary>();
+  texts_ = std::make_unique<TextCache>(device_, *fonts_);
+  painter_ = std::make_unique<Painter>(device_);
+  events_ = std::make_unique<EventSystem>([this](Vec2 p) { return Raycast(p); });
+  Screen::SetOutput(device_.OutputSize(), {});
+  inputHook_ = app_.AddHook(FramePhase::Input, [this] { events_->Process(); });
+  renderHook_ = app_.AddHook(FramePhase::Render, [this] {
+    if (drawEachFrame_) {
+      Draw();
+    } else {
+      Layout();
+    }
+  });
+  current = this;
+}
+
+UiSystem::~UiSystem() {
+  app_.RemoveHook(inputHook_);
+  app_.RemoveHook(renderHook_);
+  if (current == this) current = nullptr;
+  events_.reset();
+  texts_.reset();
+  painter_.reset();
+  fonts_.reset();
+}
+
+UiSystem* UiSystem::Current() { return current; }
+
+void UiSystem::Layout() {
+  // Copies: a canvas or group may be disabled by what runs here (nothing does today, but be safe).
+  std::vector<Canvas*> canvases = Canvas::AllEnabled();
+  for (Canvas* c : canvases) {
+    Node* n = c->GetNode();
+    if (n && n->ActiveInHierarchy() && !c->IsDestroyRequested() && c->IsRootCanvas()) c->DriveRootTransform();
+  }
+  std::vector<LayoutGroup*> groups = LayoutGroup::AllEnabled();
+  for (LayoutGroup* g : groups) {
+    if (g->IsActiveAndEnabled() && !g->IsDestroyRequested()) g->Arrange();
+  }
+}
+
+Node* UiSystem::Raycast(Vec2 design) {
+  Layout();
+  tree_.Build();
+  return tree_.Raycast(design);
+}
+
+void UiSystem::Draw() {
+  Layout();
+  painter_->BeginFrame(windowPoints_);
+  tree_.Build();
+  int clip = -1;
+  painter_->SetClip(nullptr);
+  for (const UiDrawItem& item : tree_.Items()) {
+    if (item.clip != clip) {
+      clip = item.clip;
+      painter_->SetClip(clip >= 0 ? &tree_.Clips()[clip] : nullptr);
+    }
+    UiDrawContext ctx{*painter_, *texts_, item.world, item.alpha};
+    try {
+      item.graphic->Draw(ctx);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("drawing failed: ") + e.what());
+    }
+  }
+  painter_->SetClip(nullptr);
+  painter_->EndFrame();
+  texts_->Trim();
+  ++framesDrawn_;
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#pragma once
+// The UI's part of the frame loop, for one render device: at the input step it hands queued pointer
+// input to the event system; at the render step it lays out (root canvases cover the design space,
+// layout groups arrange their children) and draws every canvas in one pass, in canvas order, then
+// presents. Owns the font library, the text cache, the painter and the event system.
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Painter.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TextCache.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTree.h"
+
+namespace Engine {
+
+class App;
+
+class UiSystem {
+ public:
+  // Installs the Input and Render hooks on `app`; both objects must outlive this one.
+  UiSystem(App& app, RenderDevice& device);
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem* Current();
+
+  EventSystem& Events() { return *events_; }
+  TextCache& Texts() { return *texts_; }
+  FontLibrary& Fonts() { return *fonts_; }
+  Painter& GetPainter() { return *painter_; }
+  RenderDevice& Device() { return device_; }
+  const UiTree& Tree() const { return tree_; }
+
+  // Root canvases over the design space, layout groups arranged.
+  void Layout();
+  // Lays out and draws one frame, then presents it.
+  void Draw();
+  // Whether the render step draws (it always lays out). On by default; tests that never look at
+  // pixels turn it off to save the software renderer's time.
+  bool DrawEachFrame() const { return drawEachFrame_; }
+  void SetDrawEachFrame(bool on) { drawEachFrame_ = on; }
+  uint64_t FramesDrawn() const { return framesDrawn_; }
+  // A window's size in screen points, for pointer mapping on high-DPI screens.
+  void SetWindowPoints(PixelSize points) { windowPoints_ = points; }
+  // The topmost node a pointer at `design` would hit (lays out first).
+  Node* Raycast(Vec2 design);
+
+ private:
+  App& app_;
+  RenderDevice& device_;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<EventSystem> events_;
+  UiTree tree_;
+  int inputHook_ = 0;
+  int renderHook_ = 0;
+  bool drawEachFrame_ = true;
+  uint64_t framesDrawn_ = 0;
+  PixelSize windowPoints_{};
+};
+
+}  // namespace Engine

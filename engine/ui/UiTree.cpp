@@ -1,0 +1,117 @@
+#include "engine/ui/UiTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/RectMask.h"
+
+namespace Engine {
+namespace {
+
+Affine LocalAffine(const Node* n) {
+  Vec3 p = n->LocalPosition();
+  Vec3 s = n->LocalScale();
+  return Affine::TRS({p.x, p.y}, n->LocalRotation(), {s.x, s.y});
+}
+
+bool Usable(const Component* c) { return c && c->Enabled() && !c->IsDestroyRequested(); }
+
+}  // namespace
+
+void UiTree::Build() {
+  items_.clear();
+  clips_.clear();
+  layers_.clear();
+  for (Canvas* c : Canvas::AllEnabled()) {
+    Node* n = c->GetNode();
+    if (!n || c->IsDestroyRequested() || !n->ActiveInHierarchy()) continue;
+    if (c->OverrideSorting() || c->IsRootCanvas()) layers_.push_back(c);
+  }
+  std::stable_sort(layers_.begin(), layers_.end(), [](Canvas* a, Canvas* b) {
+    if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+    return a->EnableSerial() < b->EnableSerial();
+  });
+  for (Canvas* layer : layers_) {
+    Node* root = layer->GetNode();
+    // Canvas groups, clips and raycasters above the layer's node still apply to it.
+    float alpha = 1;
+    bool blocks = true, raycaster = false, groupsDone = false;
+    for (Node* up = root; up; up = up->Parent()) {
+      if (!raycaster) {
+        auto* r = up->GetComponent<GraphicRaycaster>();
+        raycaster = Usable(r);
+      }
+      if (up == root || groupsDone) continue;
+      for (const auto& comp : up->Components()) {
+        auto* g = dynamic_cast<CanvasGroup*>(comp.get());
+        if (!Usable(g)) continue;
+        alpha *= g->Alpha();
+        blocks = blocks && g->BlocksRaycasts();
+        if (g->IgnoreParentGroups()) groupsDone = true;
+      }
+    }
+    int clip = -1;
+    for (Node* up = root->Parent(); up; up = up->Parent()) {
+      if (!Usable(up->GetComponent<RectMask>())) continue;
+      Rect b = RectLayout::WorldBounds(*up);
+      if (clip >= 0) b = RectLayout::Intersect(b, clips_[clip]);
+      clips_.push_back(b);
+      clip = static_cast<int>(clips_.size()) - 1;
+    }
+    Visit(root, root->LocalToWorld(), alpha, blocks, clip, raycaster, true);
+  }
+}
+
+void UiTree::Visit(Node* node, const Affine& world, float alpha, bool blocks, int clip, bool raycaster,
+                   bool isLayerRoot) {
+  if (!node->ActiveSelf() || node->IsDestroyed()) return;
+  const auto& comps = node->Components();
+  for (const auto& comp : comps) {
+    Component* c = comp.get();
+    if (!Usable(c)) continue;
+    if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+      alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
+      blocks = g->IgnoreParentGroups() ? g->BlocksRaycasts() : blocks && g->BlocksRaycasts();
+    } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
+      if (!isLayerRoot && cv->OverrideSorting()) return;  // drawn as a layer of its own
+    } else if (dynamic_cast<GraphicRaycaster*>(c)) {
+      raycaster = true;
+    } else if (dynamic_cast<RectMask*>(c)) {
+      Rect b = RectLayout::MappedBounds(world, node->LocalRect());
+      if (clip >= 0) b = RectLayout::Intersect(b, clips_[clip]);
+      clips_.push_back(b);
+      clip = static_cast<int>(clips_.size()) - 1;
+    }
+  }
+  for (const auto& comp : comps) {
+    auto* g = dynamic_cast<Graphic*>(comp.get());
+    if (!Usable(g)) continue;
+    items_.push_back({g, world, alpha, clip, raycaster && blocks});
+  }
+  for (const auto& ch : node->Children()) {
+    Node* child = ch.get();
+    if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+    Visit(child, world * LocalAffine(child), alpha, blocks, clip, raycaster, false);
+  }
+}
+
+Node* UiTree::Raycast(Vec2 p) const {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    const UiDrawItem& item = *it;
+    if (!item.hittable || !item.graphic->RaycastTarget() || item.graphic->IsDestroyed()) continue;
+    if (item.clip >= 0 && !clips_[item.clip].Contains(p)) continue;
+    const Affine& m = item.world;
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) continue;  // scaled to nothing
+    if (!item.graphic->HitTest(m.Inverse().Apply(p))) continue;
+    return item.graphic->GetNode();
+  }
+  return nullptr;
+}
+
+}  // namespace Engine

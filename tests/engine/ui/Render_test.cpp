@@ -1,0 +1,199 @@
+// What the canvases draw: canvas order, images (filled, masked, rotated), Chinese text with colour
+// runs, and the text texture cache. Pixels are checked at chosen points, not against a whole image.
+#include <gtest/gtest.h>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "support/Harness.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+using namespace Engine;
+using namespace UiTest;
+using TestSupport::Harness;
+
+namespace {
+
+const Color kRed = Color::RGBA8(255, 0, 0);
+const Color kBlue = Color::RGBA8(0, 0, 255);
+const Color kGreen = Color::RGBA8(0, 255, 0);
+
+bool Near(Color a, Color b, float tol = 0.03f) {
+  return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+TEST(CanvasOrder, HigherSortingOrderDrawsAndTakesHitsOnTop) {
+  struct Case {
+    const char* name;
+    int redOrder, blueOrder;
+    bool redEnabledLater;
+    Color top;
+  };
+  const Case cases[] = {
+      {"blue sorts higher", 1, 2, false, kBlue},
+      {"red sorts higher although made first", 5, 2, false, kRed},
+      {"equal orders: the canvas enabled later is on top", 3, 3, true, kRed},
+      {"negative orders", -1, -2, false, kRed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    auto red = MakeCanvas("RedCanvas", c.redOrder);
+    Node* r = MakeBox(red.get(), "Red", {540, 1170}, {400, 400}, kRed);
+    auto blue = MakeCanvas("BlueCanvas", c.blueOrder);
+    Node* b = MakeBox(blue.get(), "Blue", {540, 1170}, {400, 400}, kBlue);
+    if (c.redEnabledLater) {
+      red->SetActive(false);
+      red->SetActive(true);
+    }
+    EXPECT_TRUE(Near(h.PixelAt({540, 1170}), c.top));
+    EXPECT_EQ(h.HitAt({540, 1170}), c.top == kRed ? r : b);
+  }
+}
+
+TEST(CanvasOrder, AnOverridingNestedCanvasIsALayerOfItsOwn) {
+  Harness h;
+  auto low = MakeCanvas("Low", 1);
+  auto nested = Node::Create("Nested", low.get());
+  nested->StretchToParent();
+  auto* nc = nested->AddComponent<Canvas>();
+  MakeBox(nested.get(), "Red", {540, 1170}, {400, 400}, kRed);
+  auto high = MakeCanvas("High", 2);
+  MakeBox(high.get(), "Blue", {540, 1170}, {400, 400}, kBlue);
+  EXPECT_TRUE(Near(h.PixelAt({540, 1170}), kBlue)) << "without override the nested canvas draws with its parent";
+  nc->SetOverrideSorting(true);
+  nc->SetSortingOrder(3);
+  h.Draw();
+  EXPECT_TRUE(Near(h.PixelAt({540, 1170}), kRed));
+}
+
+TEST(Render, RootCanvasCoversTheDesignSpaceAndImagesLandWhereTheyShould) {
+  Harness h;
+  auto canvas = MakeCanvas("Canvas");
+  canvas->SetPosition({123, 456, 0});
+  canvas->SetLocalScale({2, 2, 1});
+  h.Step();
+  EXPECT_EQ(canvas->Position(), (Vec3{540, 1170, 0})) << "a root canvas puts itself back over the screen";
+  EXPECT_EQ(canvas->RectSize(), (Vec2{1080, 2340}));
+  EXPECT_EQ(canvas->LossyScale(), (Vec3{1, 1, 1}));
+  // A box anchored to the top-right corner.
+  auto corner = Node::Create("Corner", canvas.get());
+  RectLayout::Place(*corner, {1, 1}, {0, 0}, {100, 100});
+  corner->AddComponent<Image>()->SetColor(kGreen);
+  // A half-filled bar from the left, and one from the right.
+  Node* bar = MakeBox(canvas.get(), "Bar", {540, 1800}, {800, 50}, kRed);
+  auto* img = bar->GetComponent<Image>();
+  img->SetType(Image::Type::Filled);
+  img->SetFillAmount(0.5f);
+  Node* bar2 = MakeBox(canvas.get(), "Bar2", {540, 1700}, {800, 50}, kBlue);
+  auto* img2 = bar2->GetComponent<Image>();
+  img2->SetType(Image::Type::Filled);
+  img2->SetFillOrigin(1);
+  img2->SetFillAmount(0.25f);
+  // A masked box: only the part inside the mask shows.
+  auto mask = Node::Create("Mask", canvas.get());
+  RectLayout::Place(*mask, {0, 0}, {100, 100}, {200, 200});
+  mask->AddComponent<RectMask>();
+  MakeBox(mask.get(), "Big", {200, 200}, {600, 600}, kBlue);
+  // A rotated sprite: 200 x 20 turned upright.
+  Node* needle = MakeBox(canvas.get(), "Needle", {900, 300}, {200, 20});
+  needle->GetComponent<Image>()->SetSprite(Sprite::Solid(4, 4, kRed));
+  needle->SetLocalRotation(90);
+  h.Draw();
+
+  auto f = h.Capture();
+  EXPECT_TRUE(Near(f->PixelAt({1080 - 50, 2340 - 50}), kGreen));
+  EXPECT_TRUE(Near(f->PixelAt({1080 - 150, 2340 - 50}), Color::Black()));
+  EXPECT_TRUE(Near(f->PixelAt({200, 1800}), kRed));
+  EXPECT_TRUE(Near(f->PixelAt({800, 1800}), Color::Black())) << "the unfilled half";
+  EXPECT_TRUE(Near(f->PixelAt({900, 1700}), kBlue));
+  EXPECT_TRUE(Near(f->PixelAt({600, 1700}), Color::Black()));
+  EXPECT_TRUE(Near(f->PixelAt({200, 200}), kBlue));
+  EXPECT_TRUE(Near(f->PixelAt({350, 350}), Color::Black())) << "clipped by the mask";
+  EXPECT_TRUE(Near(f->PixelAt({900, 380}), kRed));
+  EXPECT_TRUE(Near(f->PixelAt({960, 300}), Color::Black())) << "the needle is upright";
+}
+
+TEST(Render, ChineseLabelShowsItsColourRuns) {
+  FontLibrary probe;
+  if (!probe.Available()) GTEST_SKIP() << "no Chinese font installed";
+  Harness h;
+  auto canvas = MakeCanvas("Canvas");
+  auto label = Node::Create("Label", canvas.get());
+  RectLayout::Place(*label, {0, 0}, {100, 1000}, {880, 100});
+  auto* text = label->AddComponent<Text>();
+  text->SetFontSize(80);
+  text->SetAlignment(TextAnchor::MiddleLeft);
+  text->SetText("<color=#ffd700>金币</color>不足");
+  h.Draw();
+  ASSERT_NE(text->Rendered(), nullptr);
+  // Four glyphs of 80 units: the first two gold, the last two white.
+  const Color gold = Color::RGBA8(255, 215, 0);
+  Rect firstTwo{100, 1000, 160, 100}, lastTwo{260, 1000, 160, 100};
+  auto frame = h.Capture();
+  EXPECT_GT(frame->CountNear(firstTwo, gold, 0.08f), 80);
+  EXPECT_EQ(frame->CountNear(firstTwo, Color::White(), 0.08f), 0);
+  EXPECT_GT(frame->CountNear(lastTwo, Color::White(), 0.08f), 80);
+  EXPECT_EQ(frame->CountNear(lastTwo, gold, 0.08f), 0);
+  EXPECT_EQ(frame->CountNear(Rect{460, 1000, 300, 100}, Color::White(), 0.2f), 0) << "nothing beyond the text";
+}
+
+TEST(TextCache, ALabelIsRenderedOnceAndFadesWithoutRenderingAgain) {
+  FontLibrary probe;
+  if (!probe.Available()) GTEST_SKIP() << "no Chinese font installed";
+  Harness h;
+  auto canvas = MakeCanvas("Canvas");
+  auto make = [&](const char* name, float y) {
+    auto n = Node::Create(name, canvas.get());
+    RectLayout::Place(*n, {0, 0}, {100, y}, {800, 100});
+    auto* t = n->AddComponent<Text>();
+    t->SetText("金币不足，无法开始战斗");
+    return t;
+  };
+  Text* a = make("A", 1000);
+  Text* b = make("B", 1200);  // the same look: shares the texture
+  TextCache& cache = h.Ui().Texts();
+  h.Draw();
+  h.Draw();
+  EXPECT_EQ(cache.RenderCount(), 1u);
+  EXPECT_EQ(a->Rendered(), b->Rendered());
+
+  a->SetAlpha(0.3f);
+  h.Draw();
+  EXPECT_EQ(cache.RenderCount(), 1u) << "alpha is applied when drawing";
+
+  a->SetText("设置已保存");
+  h.Draw();
+  h.Draw();
+  EXPECT_EQ(cache.RenderCount(), 2u);
+  b->SetColor(Color::RGBA8(255, 0, 0));
+  h.Draw();
+  EXPECT_EQ(cache.RenderCount(), 3u);
+  b->GetNode()->SetSizeDelta({300, 100});  // a new wrap width
+  h.Draw();
+  EXPECT_EQ(cache.RenderCount(), 4u);
+  EXPECT_GE(b->Rendered()->LineCount(), 2);
+}
+
+TEST(Render, WrappedLabelGrowsDownwardAndKeepsPunctuationOffLineStarts) {
+  FontLibrary probe;
+  if (!probe.Available()) GTEST_SKIP() << "no Chinese font installed";
+  Harness h;
+  auto canvas = MakeCanvas("Canvas");
+  auto n = Node::Create("Label", canvas.get());
+  // Room for five 60-unit glyphs a line.
+  RectLayout::Place(*n, {0, 0}, {100, 1000}, {5 * 60 + 10, 400});
+  auto* t = n->AddComponent<Text>();
+  t->SetFontSize(60);
+  t->SetText("一二三四五，六七");
+  h.Draw();
+  ASSERT_NE(t->Rendered(), nullptr);
+  EXPECT_EQ(t->Rendered()->LineCount(), 2);
+  // "，" may not start line 2, so "五" moves down with it: line 1 has four glyphs.
+  Vec2 size = t->PreferredSize();
+  EXPECT_NEAR(size.x, 4 * 60, 6);
+}
+
+}  // namespace
