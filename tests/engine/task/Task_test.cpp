@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -253,6 +255,15 @@ TEST(Task, WhenAllCompletesWithTheLastAndCarriesTheFirstFailure) {
   EXPECT_TRUE(WhenAll({}).IsCompleted());
 }
 
+// Worker jobs take real time: step frames while waiting for them, up to 10 s.
+bool StepUntilWorkersDone(App& app, const std::function<bool()>& done) {
+  for (int i = 0; i < 10000 && !done(); ++i) {
+    app.StepFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
 TEST(Task, WorkersHandResultsBackToTheMainThread) {
   App app;
   std::thread::id mainId = std::this_thread::get_id();
@@ -267,13 +278,13 @@ TEST(Task, WorkersHandResultsBackToTheMainThread) {
     co_return v;
   };
   Task<int> t = body(&workerId, &backId);
-  ASSERT_TRUE(app.StepUntil([&] { return t.IsCompleted(); }, 600));
+  ASSERT_TRUE(StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
   EXPECT_NE(workerId, mainId);
   EXPECT_EQ(backId, mainId);
   EXPECT_EQ(t.Result(), 42);
 
   Task<int> failing = RunOnWorker([]() -> int { throw std::runtime_error("disk"); });
-  ASSERT_TRUE(app.StepUntil([&] { return failing.IsCompleted(); }, 600));
+  ASSERT_TRUE(StepUntilWorkersDone(app, [&] { return failing.IsCompleted(); }));
   EXPECT_TRUE(failing.IsFaulted());
 }
 
