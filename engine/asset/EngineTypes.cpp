@@ -1,8 +1,9 @@
-// The engine's own asset types and template components, registered on first use of the
-// registries.
+// The engine's own asset types, registered on first use of the registry.
+#include "engine/anim/SkeletonData.h"
 #include "engine/asset/AssetTypes.h"
-#include "engine/asset/ComponentRegistry.h"
 #include "engine/asset/Template.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
 
 namespace Engine {
 
@@ -14,8 +15,17 @@ void RegisterEngineAssetTypes() {
         return t.Link([&context](const std::string& path) { return context.Resolve(path); });
       },
       [](Template& t) { t.Release(); });
+  AssetTypes::Register<Sprite>("png", "sprite", [](std::span<const uint8_t> bytes, const std::string& name) {
+    return Sprite::FromPng(bytes, name);
+  });
+  // Sounds are decoded by their bytes (WAV or Ogg Vorbis), whatever their path's extension says.
+  AssetTypes::Register<AudioClip>("audio", "audio clip", [](std::span<const uint8_t> bytes, const std::string& name) {
+    return AudioClip::FromBytes(name, bytes.data(), bytes.size());
+  });
+  AssetTypes::Register<SkeletonData>("anim", "animation data", [](std::span<const uint8_t> bytes,
+                                                                 const std::string& name) {
+    return SkeletonData::Parse(bytes, name);
+  });
 }
-
-void RegisterEngineComponents() {}
 
 }  // namespace Engine

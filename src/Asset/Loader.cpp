@@ -156,6 +156,16 @@ void Loader::LetGo(AssetRef* record, const std::vector<std::shared_ptr<BundleRef
   for (const auto& bundle : held) bundle->RemoveChild(record);
 }
 
+bool Loader::StillLoaded(AssetRef& record) {
+  if (!record.IsLoaded()) return false;
+  // A bundle closed behind the loader's back took its objects with it: load the asset again.
+  if (record.bundleRef && !record.bundleRef->IsOpen()) {
+    record.assetObject.Reset();
+    return false;
+  }
+  return true;
+}
+
 void Loader::Loaded(AssetRef& record, Engine::AssetObject object, std::type_index type) {
   record.assetObject = std::move(object);
   record.isTemplate = type == typeid(Engine::Template) && EndsWith(record.asset.AssetPath, ".prefab");
@@ -164,7 +174,7 @@ void Loader::Loaded(AssetRef& record, Engine::AssetObject object, std::type_inde
 AssetRef* Loader::LoadRecord(const std::string& path, std::type_index type) {
   std::shared_ptr<AssetRef> record = CheckAsset(path);
   if (!record) return nullptr;
-  if (record->IsLoaded()) {
+  if (StillLoaded(*record)) {
     record->UpdateUsage();
     return record.get();
   }
@@ -194,7 +204,7 @@ AssetRef* Loader::LoadRecord(const std::string& path, std::type_index type) {
 Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsync(std::string path, std::type_index type) {
   std::shared_ptr<AssetRef> record = CheckAsset(path);
   if (!record) co_return nullptr;
-  if (record->IsLoaded()) {
+  if (StillLoaded(*record)) {
     record->UpdateUsage();
     co_return record;
   }

@@ -103,6 +103,8 @@ class Loader : public Singleton<Loader>, public ILoader {
                                         std::shared_ptr<LoadState> state);
   static bool Hold(BundleRef& bundle, AssetRef* record);
   static void LetGo(AssetRef* record, const std::vector<std::shared_ptr<BundleRef>>& held);
+  // Loaded, and its bundle not closed by the engine meanwhile (which drops the asset).
+  static bool StillLoaded(AssetRef& record);
   static void Loaded(AssetRef& record, Engine::AssetObject object, std::type_index type);
   static bool RefuseShared(const std::string& assetPath, Engine::Object* owner, std::type_index type);
   static Engine::AssetObject Hand(AssetRef& record, const Engine::Ref<Engine::Object>& owner, std::type_index type);

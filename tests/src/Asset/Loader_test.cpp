@@ -139,6 +139,18 @@ TEST_F(LoaderTest, TwoClonesInOneFrameOpenTheBundlesOnceAndGetTheirOwnCopies) {
   EXPECT_EQ(Engine::AssetBundle::FileReads(), reads + 2);
 }
 
+TEST_F(LoaderTest, AssetsOfABundleClosedBehindTheLoadersBackAreLoadedAgain) {
+  WriteStandardPackage();
+  Start();
+  ASSERT_TRUE(loader().Clone("Assets/Pellmont/Res/Prefabs/Card.prefab"));
+  Engine::AssetBundle::UnloadAllAssetBundles(true);
+  EXPECT_TRUE(loader().Clone("Assets/Pellmont/Res/Prefabs/Card.prefab"));
+  Engine::AssetBundle::UnloadAllAssetBundles(true);
+  EXPECT_TRUE(Await(loader().Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab")));
+  auto* record = loader().CheckAssetRef("Assets/Pellmont/Res/Prefabs/Card.prefab");
+  EXPECT_EQ(record->bundleRef->children, std::vector<Veltrane::Asset::AssetRef*>{record});
+}
+
 TEST_F(LoaderTest, SynchronousCloneOpensDependenciesFirst) {
   WriteStandardPackage();
   Start();

@@ -1,0 +1,150 @@
+// The data-wide check: every resource path the game names is in the built catalogue, loads as what
+// it is, and (for templates) carries the components its code expects. Each issue that adds code
+// naming a resource adds its rows to the table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "Asset/Loader.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/app/App.h"
+#include "engine/asset/AssetBundle.h"
+#include "engine/asset/ComponentRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Veltrane::Asset::Loader;
+
+enum class Kind { Template, Sprite, Sound, Animation };
+
+struct Expect {
+  const char* node;       // path from the template's root; "" is the root
+  const char* component;  // the registered component type
+};
+
+struct Row {
+  const char* path;
+  Kind kind;
+  std::vector<Expect> components;
+};
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = {
+      // The content build's own test template.
+      {"Assets/Pellmont/Res/Prefabs/Test.prefab", Kind::Template,
+       {{"", "Canvas"}, {"", "CanvasScaler"}, {"Badge", "Image"}, {"Title", "Text"}}},
+      {"Assets/Pellmont/Res/Sprite/Test/Badge.png", Kind::Sprite, {}},
+
+      // Sound effects and music.
+      {"Assets/Pellmont/Res/Audio/Attack2.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/Attack3.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/Attack6.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/BackMusic.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/Box.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/Click.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/CoinAdd.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/CoinSpend.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/HealthAdd.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/Popup.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/Refresh.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/Result.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/StartBattle.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/Toast.mp3", Kind::Sound, {}},
+      {"Assets/Pellmont/Res/Audio/UnitPlace.mp3", Kind::Sound, {}},
+  };
+  return rows;
+}
+
+Kind KindOfPath(const std::string& path) {
+  auto ends = [&](const char* s) { return path.size() >= std::strlen(s) && path.ends_with(s); };
+  if (ends(".prefab")) return Kind::Template;
+  if (ends(".png")) return Kind::Sprite;
+  if (ends(".anim")) return Kind::Animation;
+  return Kind::Sound;
+}
+
+class ResourcePathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    user = fs::temp_directory_path() / ("veltrane_resources_" + std::to_string(::getpid()));
+    fs::create_directories(user);
+    Engine::Paths::SetPackagedDir(fs::path(VELTRANE_BINARY_DIR) / "game");
+    Engine::Paths::SetUserDir(user);
+    ASSERT_TRUE(fs::exists(Loader::ConfigPath(Veltrane::Asset::BaseOrUpdate::Base, false)))
+        << "the content build has not run";
+    auto loading = loader().LoadConfigData();
+    ASSERT_TRUE(app.StepUntil([&] { return loading.IsCompleted(); }, 100000));
+    ASSERT_TRUE(loader().BaseData) << "the built catalogue does not read";
+    owner = Engine::Node::Create("owner");
+  }
+  void TearDown() override {
+    Engine::AssetBundle::UnloadAllAssetBundles(true);
+    Engine::Paths::Reset();
+    std::error_code ec;
+    fs::remove_all(user, ec);
+  }
+  Loader& loader() { return *Veltrane::Asset::Singleton<Loader>::Instance(); }
+
+  // Loads the resource as what it is; for a template, the copy.
+  std::shared_ptr<Engine::Node> Load(const std::string& path, Kind kind, bool& loaded) {
+    std::shared_ptr<Engine::Node> clone;
+    switch (kind) {
+      case Kind::Template: clone = loader().Clone(path); loaded = clone != nullptr; break;
+      case Kind::Sprite: loaded = loader().LoadAsset<Engine::Sprite>(path, owner.get()) != nullptr; break;
+      case Kind::Sound: loaded = loader().LoadAsset<Engine::AudioClip>(path, owner.get()) != nullptr; break;
+      case Kind::Animation: loaded = loader().LoadAsset<Engine::SkeletonData>(path, owner.get()) != nullptr; break;
+    }
+    return clone;
+  }
+
+  Engine::App app;
+  fs::path user;
+  std::shared_ptr<Engine::Node> owner;
+};
+
+}  // namespace
+
+TEST_F(ResourcePathsTest, EveryNamedResourceIsBuiltWithTheComponentsItsCodeExpects) {
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.path);
+    Engine::LogCapture log;
+    ASSERT_TRUE(loader().CheckAssetRef(row.path)) << "not in the built catalogue";
+    bool loaded = false;
+    auto clone = Load(row.path, row.kind, loaded);
+    EXPECT_TRUE(loaded) << (log.Lines().empty() ? "" : log.Lines().back().text);
+    for (const Expect& e : row.components) {
+      if (!clone) break;
+      Engine::Node* node = *e.node ? clone->Find(e.node) : clone.get();
+      ASSERT_TRUE(node) << "no node " << e.node;
+      auto type = Engine::ComponentRegistry::Find(e.component);
+      ASSERT_TRUE(type) << e.component << " is not a registered component";
+      bool found = false;
+      for (const auto& c : node->Components()) {
+        const Engine::Component& ref = *c;
+        found = found || std::type_index(typeid(ref)) == type->type;
+      }
+      EXPECT_TRUE(found) << "node '" << e.node << "' has no " << e.component;
+    }
+  }
+}
+
+TEST_F(ResourcePathsTest, EveryBuiltResourceLoads) {
+  ASSERT_TRUE(loader().BaseData->AssetArray);
+  for (const auto& [key, asset] : *loader().BaseData->AssetArray) {
+    std::string path = std::string(Loader::AssetRoot) + asset.AssetPath;
+    SCOPED_TRACE(path);
+    Engine::LogCapture log;
+    bool loaded = false;
+    Load(path, KindOfPath(path), loaded);
+    EXPECT_TRUE(loaded) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  }
+}
