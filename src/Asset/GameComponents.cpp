@@ -1,5 +1,6 @@
 #include "Asset/GameComponents.h"
 
+#include "Game/ToastG.h"
 #include "Game/UnloaderComponent.h"
 #include "engine/asset/ComponentRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
   using Engine::ComponentRegistry;
 
   ComponentRegistry::Register<Veltrane::Game::UnloaderComponent>("UnloaderComponent");
+  ComponentRegistry::Register<ToastG>("ToastG").Field("info", &ToastG::info).Field("canvasGroup", &ToastG::canvasGroup);
 }
 
 }  // namespace Veltrane::Asset

@@ -60,6 +60,11 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Audio/StartBattle.mp3", Kind::Sound, {}},
       {"Assets/Pellmont/Res/Audio/Toast.mp3", Kind::Sound, {}},
       {"Assets/Pellmont/Res/Audio/UnitPlace.mp3", Kind::Sound, {}},
+
+      // Text toasts.
+      {"Assets/Pellmont/Res/Prefabs/ToastG.prefab", Kind::Template,
+       {{"", "ToastG"}, {"", "CanvasGroup"}, {"Info", "Text"}}},
+      {"Assets/Pellmont/Res/Sprite/Toast/ToastBg.png", Kind::Sprite, {}},
   };
   return rows;
 }

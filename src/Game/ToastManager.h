@@ -1,0 +1,47 @@
+#pragma once
+// Text toasts: a one-line message over everything else on the screen that rises quickly into the
+// upper part of the screen, fades out in place and is gone 1.2 s after it was shown. Toasts are not
+// queued: toasts shown together overlap, each with its own animation.
+//
+// The host is a screen component with one static instance, on its own root object "ToastManager"
+// kept across scene loads; the first toast makes the overlay canvas "ToastCanvas" (sorting order
+// 1000, above the panels and the game screen). Main thread only.
+#include <string>
+#include <vector>
+
+#include "Game/ToastG.h"
+#include "engine/core/Node.h"
+#include "engine/task/Task.h"
+#include "engine/ui/Canvas.h"
+
+class ToastManager : public Engine::Component {
+ public:
+  static constexpr const char* ToastPath = "Assets/Pellmont/Res/Prefabs/ToastG.prefab";
+  static constexpr const char* CanvasName = "ToastCanvas";
+  static constexpr int CanvasSortingOrder = 1000;
+  // Where a toast rests: horizontally centred, at 80 % of the canvas height.
+  static constexpr Engine::Vec2 ToastAnchor{0.5f, 0.8f};
+
+  // The host, made on first use (also after its object was destroyed).
+  static ToastManager* Instance();
+  // Plays the toast sound and shows `message`; the caller never waits and is never affected.
+  static void ShowToast(std::string message);
+  // Destroys every toast on screen at once.
+  static void ClearAllToasts();
+
+  // The first host becomes the instance and is kept across loads; a second one destroys its object.
+  void Awake() override;
+
+  bool isInitialized = false;
+  Engine::Ref<Engine::Canvas> toastCanvas;
+  // The toasts on screen, in the order they were shown.
+  std::vector<Engine::Ref<ToastG>> activeToasts;
+
+ private:
+  static Engine::Ref<ToastManager> _instance;
+
+  // Makes the toast canvas; logs and leaves isInitialized false when that fails.
+  void Initialize();
+  static Engine::Task<void> InternalShowToast(std::shared_ptr<ToastManager> self, std::string message);
+  static Engine::Task<void> CleanupToast(std::shared_ptr<ToastManager> self, Engine::Ref<ToastG> toast, float delay);
+};

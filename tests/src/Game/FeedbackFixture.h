@@ -1,0 +1,76 @@
+#pragma once
+// The feedback effects' tests: the headless harness over the built game content (bundles and
+// catalogue), the recording audio back end, and helpers that step the manual clock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Asset/Loader.h"
+#include "engine/asset/AssetBundle.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Time.h"
+#include "support/Harness.h"
+
+namespace FeedbackTest {
+
+namespace fs = std::filesystem;
+using Veltrane::Asset::Loader;
+using Veltrane::Asset::Singleton;
+
+inline TestSupport::HarnessOptions BuiltContent() {
+  TestSupport::HarnessOptions o;
+  o.packageDir = fs::path(VELTRANE_BINARY_DIR) / "game";
+  return o;
+}
+
+class FeedbackFixture : public ::testing::Test {
+ protected:
+  FeedbackFixture() : h(BuiltContent()), audio(&device) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Loader::ConfigPath(Veltrane::Asset::BaseOrUpdate::Base, false)))
+        << "the content build has not run";
+    Await(loader().LoadConfigData());
+    ASSERT_TRUE(loader().BaseData) << "the built catalogue does not read";
+  }
+  void TearDown() override { Engine::AssetBundle::UnloadAllAssetBundles(true); }
+
+  static Loader& loader() { return *Singleton<Loader>::Instance(); }
+
+  // Steps frames (giving the loader's worker threads real time) until the task has finished.
+  template <class T>
+  T Await(Engine::Task<T> task, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) {
+      h.Step();
+      if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(task.IsCompleted()) << "the task did not finish";
+    if constexpr (!std::is_void_v<T>) return task.IsCompleted() ? task.Result() : T{};
+  }
+
+  // Loads a template once, so that later clones of it are made without waiting for a file.
+  void Preload(const std::string& path) {
+    std::shared_ptr<Engine::Node> copy = Await(loader().Clone_Async(path));
+    ASSERT_TRUE(copy) << path;
+    copy->Destroy();
+    h.Step();
+  }
+
+  // How many requests the loader answered for a path (one per load of the asset).
+  int Requests(const std::string& path) {
+    Veltrane::Asset::AssetRef* record = loader().CheckAssetRef(path);
+    return record ? record->usageCount : -1;
+  }
+
+  static double Now() { return Engine::Time::TimeSinceStart(); }
+
+  TestSupport::Harness h;
+  Engine::RecordingAudioDevice device;
+  Engine::ScopedAudioDevice audio;
+};
+
+}  // namespace FeedbackTest
