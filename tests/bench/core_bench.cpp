@@ -34,13 +34,8 @@ Task<void> Ticker(int phase, int period) {
   for (;;) co_await DelayFrames(period);
 }
 
-// 10,000 waiting tasks, none due: the frame should cost almost nothing and allocate nothing.
-void BM_FrameNothingDue_10kWaiting(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  App app;
-  std::vector<Task<void>> tasks;
-  for (int i = 0; i < 10000; ++i) tasks.push_back(Sleeper(100000000));
-  app.StepFrame();
+// Steps one frame per iteration and reports the heap allocations per frame.
+void RunFrames(benchmark::State& state, App& app) {
   long before = gAllocations.load();
   int64_t frames = 0;
   for (auto _ : state) {
@@ -48,6 +43,16 @@ void BM_FrameNothingDue_10kWaiting(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+}
+
+// 10,000 waiting tasks, none due: the frame should cost almost nothing and allocate nothing.
+void BM_FrameNothingDue_10kWaiting(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  App app;
+  std::vector<Task<void>> tasks;
+  for (int i = 0; i < 10000; ++i) tasks.push_back(Sleeper(100000000));
+  app.StepFrame();
+  RunFrames(state, app);
 }
 BENCHMARK(BM_FrameNothingDue_10kWaiting)->Unit(benchmark::kMicrosecond);
 
@@ -58,13 +63,7 @@ void BM_Frame_10kWaiting_1kResume(benchmark::State& state) {
   std::vector<Task<void>> tasks;
   for (int i = 0; i < 10000; ++i) tasks.push_back(Ticker(i % 10, 10));
   app.StepFrames(20);
-  long before = gAllocations.load();
-  int64_t frames = 0;
-  for (auto _ : state) {
-    app.StepFrame();
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+  RunFrames(state, app);
 }
 BENCHMARK(BM_Frame_10kWaiting_1kResume)->Unit(benchmark::kMicrosecond);
 
