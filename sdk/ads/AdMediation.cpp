@@ -9,11 +9,10 @@
 #include "engine/core/StringUtil.h"
 #include "engine/task/Task.h"
 #include "sdk/ads/AdCallbackThread.h"
+#include "sdk/ads/AdOverlay.h"
 #include "sdk/common/SdkClock.h"
 
 namespace Sdk::Ads {
-
-std::shared_ptr<IAdPresenter> MakeDefaultAdPresenter();
 
 namespace {
 

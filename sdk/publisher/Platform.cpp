@@ -9,10 +9,9 @@
 #include "sdk/common/SdkClock.h"
 #include "sdk/publisher/LocalAccountStore.h"
 #include "sdk/publisher/LocalScoreStore.h"
+#include "sdk/publisher/PublisherOverlay.h"
 
 namespace Sdk::Publisher {
-
-std::shared_ptr<IPublisherPresenter> MakeDefaultPublisherPresenter();
 
 namespace {
 
