@@ -52,7 +52,8 @@ class AdMediation {
   // Replaces the behaviour from the settings; registered placements start loading again under it.
   static void SetBehaviour(const AdBehaviour& behaviour);
   static AdBehaviour Behaviour();
-  // The overlay the videos play in (by default the stand-in's own, drawn with engine/ui).
+  // The overlay the videos play in (by default the stand-in's own, drawn with engine/ui). A video
+  // showing at that moment is dropped without callbacks.
   static void SetPresenter(std::shared_ptr<IAdPresenter> presenter);
   static bool IsShowing();
   // Blocks until every callback queued so far has been delivered on the SDK thread.
