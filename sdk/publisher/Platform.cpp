@@ -103,7 +103,7 @@ Engine::Task<void> ComplianceFlow(std::string userIdentifier) {
   int code = userIdentifier.empty() ? kComplianceNoUser : s.behaviour.complianceCode;
   std::string message = s.behaviour.complianceMessage;
   if (message.empty()) {
-    message = code == kComplianceAdmitted ? "通过" : userIdentifier.empty() ? "缺少用户标识" : "未通过";
+    message = code == kComplianceAdmitted ? "admitted" : userIdentifier.empty() ? "no user identifier" : "not admitted";
   }
   Debug(Engine::StrFormat("compliance result {0}", code));
   Call("compliance", s.compliance, code, message);
@@ -228,7 +228,7 @@ void Platform::OpenLeaderboard(const std::string& leaderboardId, const std::stri
     return;
   }
   if (!s.account) {
-    LeaderboardErrorFlow(kLeaderboardNeedsSignIn, "用户未登录").Forget();
+    LeaderboardErrorFlow(kLeaderboardNeedsSignIn, "nobody is signed in").Forget();
     return;
   }
   IPublisherPresenter* presenter = Presenter();
