@@ -12,9 +12,11 @@ function(veltrane_add_test_dir name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Every test runs with SDL's dummy video and audio drivers. (Passed through `env`: this CMake's
+  # gtest_discover_tests splits a two-variable ENVIRONMENT property into two properties.)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
   # Each test runs in its own process: the game's singletons start fresh every time.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # veltrane_add_fuzz(NAME SOURCE LIBS...): a fuzz target. With VELTRANE_FUZZ it links libFuzzer;

@@ -119,6 +119,7 @@ void Painter::DrawTexture(SDL_Texture* texture, const PixelRect& source, const A
       flip |= SDL_FLIP_VERTICAL;
     }
     SDL_FRect dst{x0, yTop, x1 - x0, yBottom - yTop};
+    if (recorder_) Record(texture, source, dst, 0, flip, tint);
     if (flip == SDL_FLIP_NONE) {
       SDL_RenderCopyF(r, texture, &src, &dst);
     } else {
@@ -140,8 +141,13 @@ void Painter::DrawTexture(SDL_Texture* texture, const PixelRect& source, const A
   if (det < 0) flip |= SDL_FLIP_VERTICAL;
   if (local.w < 0) flip ^= SDL_FLIP_HORIZONTAL;
   if (local.h < 0) flip ^= SDL_FLIP_VERTICAL;
+  if (recorder_) Record(texture, source, dst, -angle, flip, tint);
   SDL_RenderCopyExF(r, texture, &src, &dst, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   ++drawCalls_;
+}
+
+void Painter::Record(SDL_Texture* t, const PixelRect& src, const SDL_FRect& dst, double angle, int flip, Color c) {
+  recorder_->push_back({t, src, dst.x, dst.y, dst.w, dst.h, angle, flip, To8(c.r), To8(c.g), To8(c.b), To8(c.a)});
 }
 
 void Painter::FillRect(const Affine& world, const Rect& local, Color color) {

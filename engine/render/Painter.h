@@ -10,8 +10,19 @@
 #include "engine/render/Sprite.h"
 
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace Engine {
+
+// One texture copy as issued to SDL (for replaying the same draws, as the render benchmark does).
+struct PainterRecord {
+  SDL_Texture* texture = nullptr;
+  PixelRect source;
+  float x = 0, y = 0, w = 0, h = 0;  // destination in output pixels
+  double angle = 0;                  // degrees clockwise, about the centre
+  int flip = 0;                      // SDL_RendererFlip bits
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+};
 
 class Painter {
  public:
@@ -41,10 +52,14 @@ class Painter {
   void SetClip(const Rect* design);
 
   int DrawCalls() const { return drawCalls_; }
+  // While set, every texture copy is also appended to `records`.
+  void SetRecorder(std::vector<PainterRecord>* records) { recorder_ = records; }
   void SetClearColor(Color c) { clear_ = c; }
 
  private:
   void ApplyClip();
+  void Record(SDL_Texture* texture, const PixelRect& source, const SDL_FRect& dst, double angle, int flip,
+              Color tint);
 
   RenderDevice& device_;
   float scale_ = 1;
@@ -52,6 +67,7 @@ class Painter {
   std::vector<Rect> clips_;  // in output pixels
   int drawCalls_ = 0;
   Color clear_ = Color::Black();
+  std::vector<PainterRecord>* recorder_ = nullptr;
 };
 
 }  // namespace Engine

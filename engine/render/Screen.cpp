@@ -36,6 +36,7 @@ void Screen::Reset() { S() = State{}; }
 int Screen::Width() { return static_cast<int>(S().view.w); }
 int Screen::Height() { return static_cast<int>(S().view.h); }
 Rect Screen::View() { return S().view; }
+PixelSize Screen::OutputSize() { return S().pixels; }
 
 float Screen::PixelsPerUnit() {
   const Rect& v = S().view;

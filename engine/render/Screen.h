@@ -21,11 +21,14 @@ class Screen {
   static void SetOutput(PixelSize pixels, PixelSize points);
   static void Reset();
 
-  // The pixel size of the game's view (the letterboxed area), as the game reads "the screen".
+  // The pixel size of the game's view (the letterboxed area), as the game reads "the screen". It
+  // always has the design's aspect (up to rounding): the bars are not part of it.
   static int Width();
   static int Height();
   // The view within the output, in pixels (y down).
   static Rect View();
+  // The whole output in pixels, letterbox bars included (the device's screen or window).
+  static PixelSize OutputSize();
   static float PixelsPerUnit();
 
   // Output pixel (y down) to design units (y up), and back.

@@ -1,12 +1,25 @@
 #include "engine/render/WindowDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "engine/core/Log.h"
 
 namespace Engine {
+namespace {
+
+// SDL opens libudev itself and closes it again when video shuts down. udev keeps caches in its own
+// globals, which an unloaded library leaves unreachable, so leak checkers report them at exit;
+// keeping the library loaded for the process keeps them reachable.
+void PinUdev() {
+  static void* handle = dlopen("libudev.so.1", RTLD_NOW | RTLD_NODELETE);
+  (void)handle;
+}
+
+}  // namespace
 
 WindowDevice::WindowDevice(const WindowOptions& options) {
+  PinUdev();
   // One pointer model: touches stay touches and the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -2,6 +2,7 @@
 
 #include "Game/ToastG.h"
 #include "Game/UnloaderComponent.h"
+#include "Main/ScreenAdapt.h"
 #include "engine/asset/ComponentRegistry.h"
 
 namespace Veltrane::Asset {
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
   using Engine::ComponentRegistry;
 
   ComponentRegistry::Register<Veltrane::Game::UnloaderComponent>("UnloaderComponent");
+  ComponentRegistry::Register<Veltrane::ScreenAdapt>("ScreenAdapt");
   ComponentRegistry::Register<ToastG>("ToastG").Field("info", &ToastG::info).Field("canvasGroup", &ToastG::canvasGroup);
 }
 

@@ -1,0 +1,131 @@
+// The window runner under SDL's dummy video driver: SDL events become pointers (once each), and the
+// keys do what they should.
+#include "engine/app/WindowRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/Paths.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WindowFixture : ::testing::Test {
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("veltrane-window-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    AppOptions o;
+    o.dataDir = dir.string();
+    runner = std::make_unique<WindowRunner>(o);
+    if (!runner->Ok()) GTEST_SKIP() << "no window: " << runner->Error();
+    auto canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<GraphicRaycaster>();
+    auto b = Node::Create("Button", canvas.get());
+    RectLayout::Place(*b, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    b->AddComponent<Image>();
+    b->AddComponent<Button>()->OnClick().AddListener([this] { ++clicks; });
+    runner->GetApp().StepFrame();  // the first frame sets up the screen mapping
+  }
+  void TearDown() override {
+    WindowRunner::SetBackHandler(nullptr);
+    runner.reset();
+    Paths::Reset();
+    fs::remove_all(dir);
+  }
+  // A window point over the design-space centre.
+  SDL_Point Centre() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(runner->Device().Window(), &w, &h);
+    return {w / 2, h / 2};
+  }
+  void Mouse(Uint32 type, SDL_Point p, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = runner->Device().WindowId();
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    SDL_PushEvent(&e);
+  }
+  void Finger(Uint32 type, float x, float y, SDL_TouchID touch = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+  void Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+  void Frame() { runner->GetApp().StepFrame(); }
+
+  fs::path dir;
+  std::unique_ptr<WindowRunner> runner;
+  int clicks = 0;
+};
+
+TEST_F(WindowFixture, MouseAndTouchAreOnePointerModelWithoutDoubleDelivery) {
+  Mouse(SDL_MOUSEBUTTONDOWN, Centre());
+  Mouse(SDL_MOUSEBUTTONUP, Centre());
+  Frame();
+  EXPECT_EQ(clicks, 1);
+
+  // A touch, with the mouse events SDL would synthesise from it: only the touch counts.
+  Finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+  Mouse(SDL_MOUSEBUTTONDOWN, Centre(), SDL_TOUCH_MOUSEID);
+  Finger(SDL_FINGERUP, 0.5f, 0.5f);
+  Mouse(SDL_MOUSEBUTTONUP, Centre(), SDL_TOUCH_MOUSEID);
+  Frame();
+  EXPECT_EQ(clicks, 2);
+
+  // A press outside the button does nothing.
+  Mouse(SDL_MOUSEBUTTONDOWN, {1, 1});
+  Mouse(SDL_MOUSEBUTTONUP, {1, 1});
+  Frame();
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WindowFixture, F12SavesAScreenshotToTheUserFolder) {
+  Key(SDLK_F12);
+  Frame();
+  fs::path shots = dir / "screenshots";
+  ASSERT_TRUE(fs::is_directory(shots));
+  int pngs = 0;
+  for (const auto& e : fs::directory_iterator(shots)) pngs += e.path().extension() == ".png";
+  EXPECT_EQ(pngs, 1);
+}
+
+TEST_F(WindowFixture, EscapeGoesBackThroughTheHandlerOrQuits) {
+  int backs = 0;
+  WindowRunner::SetBackHandler([&] {
+    ++backs;
+    return true;
+  });
+  Key(SDLK_ESCAPE);
+  Frame();
+  EXPECT_EQ(backs, 1);
+  EXPECT_FALSE(runner->GetApp().QuitRequested());
+  WindowRunner::SetBackHandler([&] { return false; });  // nothing left to close
+  Key(SDLK_ESCAPE);
+  Frame();
+  EXPECT_TRUE(runner->GetApp().QuitRequested());
+}
+
+}  // namespace
