@@ -19,6 +19,8 @@ using namespace Engine;
 
 Harness::Harness(HarnessOptions o) {
   log_ = std::make_unique<LogCapture>();
+  audio_ = std::make_unique<RecordingAudioDevice>();
+  audioScope_ = std::make_unique<ScopedAudioDevice>(audio_.get());
   dataDir_ = o.dataDir;
   if (dataDir_.empty()) {
     static std::atomic<int> counter{0};
@@ -48,6 +50,8 @@ Harness::~Harness() {
     std::error_code ec;
     fs::remove_all(dataDir_, ec);
   }
+  audioScope_.reset();
+  audio_.reset();
   log_.reset();
 }
 

@@ -9,6 +9,7 @@
 //   h.StepUntil([&] { return done; }, 300); // fails the test if 300 frames pass first
 //   h.Screenshot("out.png");
 //   EXPECT_TRUE(h.Log().Contains("..."));
+//   EXPECT_EQ(h.Audio().EffectCount("Click"), 1);
 //
 // Pointer primitives (Press, MoveTo, Release) act on one pointer id each and step one frame, so
 // several pointers can be interleaved: press 0, press 1, move 1, move 0, release 1, release 0.
@@ -20,6 +21,7 @@
 #include <string_view>
 
 #include "engine/app/HeadlessRunner.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
@@ -114,12 +116,16 @@ class Harness {
   bool Screenshot(const std::filesystem::path& path);
 
   // ---- sound ----
-  // The recording audio back end is provided by the audio module; its reader goes here.
+  // The recording audio device, installed as the current device while the harness lives: which clip
+  // started in which frame at which volume.
+  Engine::RecordingAudioDevice& Audio() { return *audio_; }
 
  private:
   Engine::Vec2 PointerPosition(int pointer) const;
 
   std::unique_ptr<Engine::LogCapture> log_;
+  std::unique_ptr<Engine::RecordingAudioDevice> audio_;
+  std::unique_ptr<Engine::ScopedAudioDevice> audioScope_;
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;
   std::unique_ptr<Engine::HeadlessRunner> runner_;
