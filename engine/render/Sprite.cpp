@@ -44,6 +44,7 @@ SDL_Texture* SpritePixels::TextureFor(RenderDevice& device) const {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // pictures are drawn at many sizes
   texture_ = t;
   textureDevice_ = device.Generation();
   device.TrackUpload(this);

@@ -11,7 +11,8 @@ namespace Engine {
 
 struct WindowOptions {
   std::string title = "Veltrane";
-  // The window's first size in screen points (portrait, a fraction of the design resolution).
+  // The window's first size in screen points (portrait, a fraction of the design resolution); a
+  // screen with less usable height gets a proportionally smaller window.
   int width = 450;
   int height = 975;
   bool vsync = true;

@@ -25,7 +25,8 @@ class Text : public Graphic {
   void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
   TextAnchor Alignment() const { return alignment_; }
   void SetAlignment(TextAnchor a) { alignment_ = a; }
-  // Wrap lines at the rectangle's width (on by default); off: lines only break at line breaks.
+  // Wrap lines at the rectangle's width (on by default; a rectangle of no width does not wrap);
+  // off: lines only break at line breaks.
   bool Wrap() const { return wrap_; }
   void SetWrap(bool on) { wrap_ = on; }
   bool SupportRichText() const { return richText_; }

@@ -194,6 +194,14 @@ TEST(Render, WrappedLabelGrowsDownwardAndKeepsPunctuationOffLineStarts) {
   // "，" may not start line 2, so "五" moves down with it: line 1 has four glyphs.
   Vec2 size = t->PreferredSize();
   EXPECT_NEAR(size.x, 4 * 60, 6);
+
+  // A label placed by its pivot alone, with no width, keeps to one line.
+  auto bare = Node::Create("Bare", canvas.get());
+  auto* bt = bare->AddComponent<Text>();
+  bt->SetText("一二三四五，六七");
+  h.Draw();
+  ASSERT_NE(bt->Rendered(), nullptr);
+  EXPECT_EQ(bt->Rendered()->LineCount(), 1);
 }
 
 }  // namespace
