@@ -9,7 +9,11 @@ namespace Engine {
 namespace {
 TweenManager* mainTweens = nullptr;
 
-int64_t ToNanos(float seconds) { return seconds <= 0 ? 0 : static_cast<int64_t>(std::llround(seconds * 1e9)); }
+// A float carries about seven digits: whole microseconds, so that 0.3f lasts 0.3 s (18 frames at 60 fps)
+// rather than the 0.300000012 s it holds (19 frames).
+int64_t ToNanos(float seconds) {
+  return seconds <= 0 ? 0 : static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6)) * 1000;
+}
 }  // namespace
 
 float EaseValue(Ease ease, float t) {

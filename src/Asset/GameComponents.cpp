@@ -1,5 +1,7 @@
 #include "Asset/GameComponents.h"
 
+#include "Game/Floating.h"
+#include "Game/Toast.h"
 #include "Game/ToastG.h"
 #include "Game/UnloaderComponent.h"
 #include "Main/ScreenAdapt.h"
@@ -16,6 +18,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Veltrane::Game::UnloaderComponent>("UnloaderComponent");
   ComponentRegistry::Register<Veltrane::ScreenAdapt>("ScreenAdapt");
   ComponentRegistry::Register<ToastG>("ToastG").Field("info", &ToastG::info).Field("canvasGroup", &ToastG::canvasGroup);
+  ComponentRegistry::Register<Toast>("Toast").Field("iconImage", &Toast::iconImage).Field("valueText", &Toast::valueText);
+  ComponentRegistry::Register<Floating>("Floating").Field("textComponent", &Floating::textComponent);
 }
 
 }  // namespace Veltrane::Asset

@@ -65,6 +65,21 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Prefabs/ToastG.prefab", Kind::Template,
        {{"", "ToastG"}, {"", "CanvasGroup"}, {"Info", "Text"}}},
       {"Assets/Pellmont/Res/Sprite/Toast/ToastBg.png", Kind::Sprite, {}},
+
+      // Icon toasts.
+      {"Assets/Pellmont/Res/Prefabs/Toast.prefab", Kind::Template,
+       {{"", "Toast"}, {"Icon", "Image"}, {"Value", "Text"}}},
+      {"Assets/Pellmont/Res/Sprite/Game/CoinD.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Game/ShieldD.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Game/HeartD.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Game/AttackC.png", Kind::Sprite, {}},
+
+      // Fly texts.
+      {"Assets/Pellmont/Res/Prefabs/Floating.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {"Assets/Pellmont/Res/Prefabs/FlyShield.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {"Assets/Pellmont/Res/Prefabs/FlyHealth.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {"Assets/Pellmont/Res/Prefabs/FlyAttack.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {"Assets/Pellmont/Res/Prefabs/FlyDmgAmp.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
   };
   return rows;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Asset/Loader.h"
+#include "Game/GameScreenCanvas.h"
 #include "engine/asset/AssetBundle.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Time.h"
@@ -71,6 +72,32 @@ class FeedbackFixture : public ::testing::Test {
   TestSupport::Harness h;
   Engine::RecordingAudioDevice device;
   Engine::ScopedAudioDevice audio;
+};
+
+// With a stand-in for the game screen: a root canvas "GameCanvas" that GameScreenCanvas answers.
+class GameScreenFixture : public FeedbackFixture {
+ protected:
+  void SetUp() override {
+    FeedbackFixture::SetUp();
+    screen = Engine::Node::Create("GameCanvas");
+    Engine::Ref<Engine::Canvas> canvas(screen->AddComponent<Engine::Canvas>());
+    GameScreenCanvas::SetLookup([canvas] { return canvas.Get(); });
+  }
+  void TearDown() override {
+    GameScreenCanvas::SetLookup(nullptr);
+    FeedbackFixture::TearDown();
+  }
+  // The live views of type C placed on the game screen's canvas, in the order they were placed.
+  template <class C>
+  std::vector<C*> OnScreen() const {
+    std::vector<C*> out;
+    for (const auto& child : screen->Children()) {
+      if (C* c = child->GetComponent<C>(); c && !child->IsDestroyRequested()) out.push_back(c);
+    }
+    return out;
+  }
+
+  std::shared_ptr<Engine::Node> screen;
 };
 
 }  // namespace FeedbackTest
