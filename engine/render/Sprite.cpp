@@ -18,6 +18,13 @@ std::atomic<uint64_t> nextPixelsId{1};
 
 std::string Label(std::string_view name) { return name.empty() ? std::string("(unnamed)") : std::string(name); }
 
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uint32_t kMaxSide = 16384;
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
 }  // namespace
 
 SpritePixels::SpritePixels(SDL_Surface* surface) : surface_(surface), id_(nextPixelsId.fetch_add(1)) {}
@@ -56,8 +63,20 @@ std::shared_ptr<Sprite> Sprite::FromPng(std::span<const uint8_t> bytes, std::str
     Log::Error("sprite " + Label(name) + ": no image bytes");
     return nullptr;
   }
+  // Only PNG, and only of a size the picture may have: the header's size is checked before the
+  // decoder allocates anything for it.
+  if (bytes.size() < 24 || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    Log::Error("sprite " + Label(name) + ": not a PNG image");
+    return nullptr;
+  }
+  uint32_t w = BigEndian32(bytes.data() + 16), h = BigEndian32(bytes.data() + 20);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+    Log::Error("sprite " + Label(name) + ": image size " + std::to_string(w) + " x " + std::to_string(h) +
+               " is out of range");
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
   if (!loaded) {
     Log::Error("sprite " + Label(name) + ": cannot decode image: " + IMG_GetError());
     return nullptr;
@@ -74,7 +93,7 @@ std::shared_ptr<Sprite> Sprite::FromPng(std::span<const uint8_t> bytes, std::str
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::span<const uint8_t> rgba,
                                            std::string_view name) {
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+  if (width <= 0 || height <= 0 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide)) {
     Log::Error("sprite " + Label(name) + ": bad size");
     return nullptr;
   }

@@ -53,7 +53,7 @@ class SpritePixels {
 
 class Sprite {
  public:
-  // Decodes PNG (or any format SDL_image reads) bytes. Null, with one error line, for bad bytes.
+  // Decodes PNG bytes (pictures up to 16384 pixels a side). Null, with one error line, for bad bytes.
   static std::shared_ptr<Sprite> FromPng(std::span<const uint8_t> bytes, std::string_view name = {});
   // Copies width x height RGBA pixels (4 bytes each, rows top first, no padding). Null, with an error
   // line, when the size is not positive or the buffer is too short.

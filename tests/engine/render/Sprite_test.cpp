@@ -51,9 +51,14 @@ TEST(Sprite, BadInputGivesNullAndOneErrorLine) {
   const uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
   EXPECT_EQ(Sprite::FromPng(junk, "junk.png"), nullptr);
   EXPECT_EQ(Sprite::FromPng({}, "empty.png"), nullptr);
+  // A valid signature and header claiming 100000 x 100000 pixels: refused before decoding.
+  const uint8_t huge[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                          0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 6, 0, 0, 0};
+  EXPECT_EQ(Sprite::FromPng(huge, "huge.png"), nullptr);
+  EXPECT_TRUE(log.Contains("out of range", LogLevel::Error));
   EXPECT_EQ(Sprite::FromPixels(4, 4, Checker(), "short"), nullptr);
   EXPECT_EQ(Sprite::FromPixels(0, 4, Checker(), "zero"), nullptr);
-  EXPECT_EQ(log.CountLevel(LogLevel::Error), 4);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 5);
   EXPECT_TRUE(log.Contains("junk.png", LogLevel::Error));
 }
 
