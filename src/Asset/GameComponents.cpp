@@ -1,6 +1,7 @@
 #include "Asset/GameComponents.h"
 
 #include "Game/Floating.h"
+#include "Game/LoginUI.h"
 #include "Game/Toast.h"
 #include "Game/ToastG.h"
 #include "Game/UnloaderComponent.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
 
   ComponentRegistry::Register<Veltrane::Game::UnloaderComponent>("UnloaderComponent");
   ComponentRegistry::Register<Veltrane::ScreenAdapt>("ScreenAdapt");
+  ComponentRegistry::Register<LoginUI>("LoginUI").Field("StartGame", &LoginUI::StartGame);
   ComponentRegistry::Register<ToastG>("ToastG").Field("info", &ToastG::info).Field("canvasGroup", &ToastG::canvasGroup);
   ComponentRegistry::Register<Toast>("Toast").Field("iconImage", &Toast::iconImage).Field("valueText", &Toast::valueText);
   ComponentRegistry::Register<Floating>("Floating").Field("textComponent", &Floating::textComponent);

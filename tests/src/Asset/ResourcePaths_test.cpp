@@ -80,6 +80,14 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Prefabs/FlyHealth.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
       {"Assets/Pellmont/Res/Prefabs/FlyAttack.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
       {"Assets/Pellmont/Res/Prefabs/FlyDmgAmp.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+
+      // The sign-in panel.
+      {"Assets/Pellmont/Res/Prefabs/LoginUI.prefab", Kind::Template,
+       {{"", "Canvas"}, {"", "GraphicRaycaster"}, {"", "LoginUI"}, {"Background", "Image"}, {"Background", "ScreenAdapt"},
+        {"Title/Text", "Text"}, {"StartGame", "Button"}, {"StartGame", "Image"}, {"StartGame/Label", "Text"}}},
+      {"Assets/Pellmont/Res/Sprite/Login/LoginBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Login/TitleBanner.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Login/StartButton.png", Kind::Sprite, {}},
   };
   return rows;
 }

@@ -1,0 +1,33 @@
+#include "Main/Main.h"
+
+#include "Asset/Loader.h"
+#include "Asset/Singleton.h"
+#include "Base/MainThreadDispatcher.h"
+#include "Game/AudioManager.h"
+#include "Game/Startup.h"
+#include "Game/ToastManager.h"
+#include "engine/core/Node.h"
+
+namespace Veltrane {
+
+Engine::Ref<Main> Main::instance_;
+
+Main* Main::Instance() { return instance_.Get(); }
+
+void Main::Start() { Run(Engine::SharedOf(this)).Forget(); }
+
+Engine::Task<void> Main::Run(std::shared_ptr<Main> self) {
+  if (Engine::Node* node = self->GetNode()) node->DontDestroyOnLoad();
+  instance_ = self;
+
+  Engine::Task<void> catalogue = Asset::Singleton<Asset::Loader>::Instance()->LoadConfigData();
+  co_await catalogue;
+
+  self->PanelStack = std::make_shared<UIPanelStack>(self->GetNode());
+  MainThreadDispatcher::Instance();
+  ToastManager::Instance();
+  Asset::Singleton<AudioManager>::Instance()->Init();
+  Game::Startup::Start().Forget();
+}
+
+}  // namespace Veltrane
