@@ -58,6 +58,26 @@ class BasicHandler {
   static BasicHandler Of(C* obj, R (C::*method)(Args...)) {
     BasicHandler h;
     h.id_ = detail::HandlerIdentity::Of(obj, method);
+    if constexpr (std::is_base_of_v<Engine::Object, C>) {
+      if (h.id_.tracked) {
+        // A scene object is held for the call, and an awaitable handler's object for as long as
+        // its task runs: the scene may free a destroyed component while the task still uses it.
+        std::weak_ptr<Engine::Object> life = h.id_.life;
+        h.call_ = [obj, method, life](Args... a) -> R {
+          std::shared_ptr<Engine::Object> keep = life.lock();
+          if constexpr (std::is_same_v<R, Engine::Task<void>>) {
+            if (!keep) return Engine::CompletedTask();
+            Engine::Task<void> task = (obj->*method)(a...);
+            if (task.IsCompleted()) return task;
+            return KeepAlive(std::move(keep), std::move(task));
+          } else {
+            if (!keep) return R();
+            return (obj->*method)(a...);
+          }
+        };
+        return h;
+      }
+    }
     h.call_ = [obj, method](Args... a) -> R { return (obj->*method)(a...); };
     return h;
   }
@@ -82,6 +102,11 @@ class BasicHandler {
   R operator()(Args... a) const { return call_(a...); }
 
  private:
+  static Engine::Task<void> KeepAlive(std::shared_ptr<Engine::Object> keep, Engine::Task<void> task) {
+    (void)keep;
+    co_await task;
+  }
+
   detail::HandlerIdentity id_;
   std::function<R(Args...)> call_;
 };

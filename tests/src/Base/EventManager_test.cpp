@@ -197,3 +197,33 @@ TEST_F(EventManagerTest, AListenerDestroyedDuringAFiringIsNotCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> asyncViewLog;
+
+struct AsyncView : Engine::Component {
+  std::string name = "view";
+  Task<void> On(int, int) {
+    co_await Engine::DelayFrames(2);
+    asyncViewLog.push_back(name + " end");
+  }
+};
+
+TEST_F(EventManagerTest, AnAwaitableListenerKeepsItsObjectInMemoryUntilItsTaskEnds) {
+  Engine::App app;
+  asyncViewLog.clear();
+  auto node = Engine::Node::Create("view");
+  auto* view = node->AddComponent<AsyncView>();
+  Events::CoinChangeAdd::AddListener(view, &AsyncView::On);
+  Task<void> t = Events::CoinChangeAdd::FireAsync(0, 1);
+  Events::CoinChangeAdd::RemoveListener(view, &AsyncView::On);
+  node->Destroy();
+  node.reset();
+  app.StepFrame();  // the scene lets go of the view here
+  app.StepFrames(2);
+  EXPECT_TRUE(t.IsCompleted());
+  EXPECT_EQ(asyncViewLog, (std::vector<std::string>{"view end"}));
+}
+
+}  // namespace
