@@ -73,6 +73,8 @@ void App::RunHooks(FramePhase phase) {
       (*fn)();
     } catch (const std::exception& e) {
       Log::Error(std::string("frame hook failed: ") + e.what());
+    } catch (...) {
+      Log::Error("frame hook failed with an unknown exception");
     }
   }
 }

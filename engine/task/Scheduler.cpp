@@ -66,6 +66,8 @@ void Scheduler::Tick() {
           ready = p.ready();
         } catch (const std::exception& e) {
           Log::Error(std::string("wait condition failed: ") + e.what());
+        } catch (...) {
+          Log::Error("wait condition failed with an unknown exception");
         }
       }
       if (ready) {
@@ -94,6 +96,8 @@ void Scheduler::DrainMainThreadQueue() {
       fn();
     } catch (const std::exception& e) {
       Log::Error(std::string("main-thread work failed: ") + e.what());
+    } catch (...) {
+      Log::Error("main-thread work failed with an unknown exception");
     }
   }
   queueScratch_.clear();

@@ -319,3 +319,39 @@ TEST(Task, ShutdownFreesTasksThatAreStillWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever a frame's queued work, wait condition or hook throws stays inside that piece of work: the
+// frame goes on, and nothing that already ran runs again.
+TEST(Task, AnythingThrownByFrameWorkIsLoggedAndTheFrameGoesOn) {
+  App app;
+  LogCapture capture;
+  std::vector<std::string> ran;
+  app.GetScheduler().Post([&ran] { ran.push_back("first"); });
+  app.GetScheduler().Post([] { throw 7; });
+  app.GetScheduler().Post([&ran] { ran.push_back("after"); });
+  bool pollThrew = false;
+  Task<void> wait = WaitUntil([&pollThrew]() -> bool {
+    if (!pollThrew) {
+      pollThrew = true;
+      throw 8;
+    }
+    return true;
+  });
+  Task<void> other = WaitUntil([] { return true; });
+  int hooks = 0;
+  app.AddHook(FramePhase::Input, [] { throw 9; });
+  app.AddHook(FramePhase::Input, [&hooks] { ++hooks; });
+  EXPECT_NO_THROW(app.StepFrame());
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "after"}));
+  EXPECT_EQ(hooks, 1);
+  EXPECT_TRUE(other.IsCompleted()) << "a wait after a throwing condition is still checked";
+  EXPECT_NO_THROW(app.StepFrame());
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "after"})) << "nothing runs twice";
+  EXPECT_TRUE(wait.IsCompleted());
+  EXPECT_EQ(hooks, 2);
+  EXPECT_EQ(capture.CountLevel(LogLevel::Error), 4);
+}
+
+}  // namespace
