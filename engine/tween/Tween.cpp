@@ -141,7 +141,9 @@ void TweenManager::Clear() {
 
 int TweenManager::KillTweensOf(const Object* target, bool complete) {
   int n = 0;
+  // During a tick the tweens not yet stepped this frame wait in scratch_.
   auto list = tweens_;
+  list.insert(list.end(), scratch_.begin(), scratch_.end());
   for (auto& t : list) {
     if (t->finished || t->targetRaw != target) continue;
     TweenHandle(t).Kill(complete);

@@ -92,3 +92,24 @@ TEST(Tween, EasesHitTheirEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tween, KillTweensOfReachesEveryTweenOfItsTargetAlsoFromACompletionInTheSameFrame) {
+  App app;
+  auto a = Node::Create("a");
+  auto b = Node::Create("b");
+  Node* target = b.get();
+  int killed = -1;
+  Tweens::Move(a.get(), {10, 0, 0}, 0.01f).OnComplete([target, &killed] {
+    killed = TweenManager::Main()->KillTweensOf(target);
+  });
+  TweenHandle other = Tweens::Move(b.get(), {100, 0, 0}, 1.0f);
+  app.StepFrame();
+  EXPECT_EQ(killed, 1);
+  EXPECT_FALSE(other.IsActive());
+  EXPECT_TRUE(other.ToTask().IsCanceled());
+  EXPECT_EQ(b->Position().x, 0) << "a killed tween is not applied afterwards";
+}
+
+}  // namespace
