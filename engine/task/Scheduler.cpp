@@ -143,7 +143,19 @@ Task<void> WaitUntil(std::function<bool()> ready) { co_await PollAwaiter{std::mo
 
 Task<void> WaitUntil(std::function<bool()> ready, Object* bound) {
   co_await BindTo(bound);
-  co_await PollAwaiter{std::move(ready)};
+  // Once the object is destroyed the condition is no longer asked (it may read the object): the wait
+  // resumes and ends with the cancellation.
+  std::weak_ptr<Object> life = bound ? bound->weak_from_this() : std::weak_ptr<Object>();
+  bool hasBound = bound != nullptr;
+  auto check = [ready = std::move(ready), life, hasBound]() -> bool {
+    if (hasBound) {
+      std::shared_ptr<Object> alive = life.lock();
+      if (!alive || alive->IsDestroyed()) return true;
+    }
+    return ready();
+  };
+  PollAwaiter poll{std::move(check)};
+  co_await poll;
 }
 
 void MainThreadAwaiter::await_suspend(std::coroutine_handle<> h) const {

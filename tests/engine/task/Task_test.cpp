@@ -166,11 +166,16 @@ TEST(Task, BoundDelaysAndWaitsCancel) {
   App app;
   auto node = Node::Create("owner");
   Task<void> d = Delay(100, node.get());
-  Task<void> w = WaitUntil([] { return false; }, node.get());
+  int asked = 0;
+  Task<void> w = WaitUntil([&asked] { return ++asked, false; }, node.get());
+  app.StepFrame();
+  EXPECT_EQ(asked, 1);
   node->Destroy();
+  app.StepFrame();  // destroyed at the end of this frame
   app.StepFrames(10);
   EXPECT_TRUE(d.IsCanceled());
-  EXPECT_FALSE(w.IsCompleted()) << "a wait that never holds is never resumed, so it is not cancelled either";
+  EXPECT_TRUE(w.IsCanceled()) << "a wait that never holds still ends once its object is gone";
+  EXPECT_EQ(asked, 2) << "the condition is not asked after the object's destruction";
 }
 
 TEST(Task, ForgetLogsFailuresButNotCancellations) {
