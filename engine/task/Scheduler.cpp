@@ -22,6 +22,11 @@ void Scheduler::SetMain(Scheduler* s) {
 }
 bool Scheduler::OnMainThread() { return std::this_thread::get_id() == mainThreadId.load(); }
 
+bool detail::OffMainThread() {
+  std::thread::id main = mainThreadId.load();
+  return main != std::thread::id() && std::this_thread::get_id() != main;
+}
+
 void Scheduler::AddTimer(int64_t due, std::coroutine_handle<> h) {
   timers_.push({due, seq_++, Time::FrameCount(), h});
 }

@@ -75,6 +75,9 @@ struct FrameLink {
 void RegisterFrame(FrameLink* link);
 void UnregisterFrame(FrameLink* link);
 
+// True on a thread other than the app's main thread (false while no app has set one).
+bool OffMainThread();
+
 struct BindToken {
   std::weak_ptr<Object> object;
 };
@@ -127,7 +130,9 @@ struct CancelCheckAwaiter {
     return inner.await_suspend(h);
   }
   decltype(auto) await_resume() {
-    if (suspended && promise->BoundObjectGone()) {
+    // A resumption on a worker does not look at the object (the main thread may be destroying it);
+    // the next resumption on the main thread does.
+    if (suspended && !OffMainThread() && promise->BoundObjectGone()) {
       // Let the inner awaiter release what it holds before we cancel.
       throw TaskCanceled();
     }

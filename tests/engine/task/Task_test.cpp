@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -357,6 +358,45 @@ TEST(Task, AnythingThrownByFrameWorkIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(wait.IsCompleted());
   EXPECT_EQ(hooks, 2);
   EXPECT_EQ(capture.CountLevel(LogLevel::Error), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A bound task whose object is destroyed while it waits for a worker: the cancellation comes at its
+// next resumption on the main thread, so its awaiters never run on the worker.
+TEST(Task, ABoundTaskIsCancelledOnTheMainThreadNotOnAWorker) {
+  App app;
+  std::atomic<bool> release{false};
+  for (int i = 0; i < 8; ++i) {  // more than the pool's threads: the task's worker step waits behind them
+    app.GetWorkers().Submit([&release] {
+      while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  }
+  auto node = Node::Create("owner");
+  auto body = [](Node* owner) -> Task<void> {
+    co_await BindTo(owner);
+    co_await SwitchToWorker();
+    co_await SwitchToMainThread();
+  };
+  auto parent = [](Task<void> child, std::thread::id* where, bool* canceled) -> Task<void> {
+    try {
+      co_await child;
+    } catch (const TaskCanceled&) {
+      *canceled = true;
+    }
+    *where = std::this_thread::get_id();
+  };
+  std::thread::id where;
+  bool canceled = false;
+  Task<void> t = parent(body(node.get()), &where, &canceled);
+  node->Destroy();
+  app.StepFrame();  // destroyed at the end of this frame, before the worker step runs
+  release = true;
+  ASSERT_TRUE(StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
+  EXPECT_TRUE(canceled);
+  EXPECT_EQ(where, std::this_thread::get_id());
 }
 
 }  // namespace
