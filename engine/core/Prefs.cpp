@@ -196,6 +196,11 @@ void Prefs::SetInt(const std::string& key, int value) {
 }
 void Prefs::SetFloat(const std::string& key, float value) {
   EnsureLoaded();
+  // The file refuses non-finite numbers (a corrupt file loses every value): keep the old value.
+  if (!std::isfinite(value)) {
+    Log::Warning("preference " + key + " not set: the value is not a finite number");
+    return;
+  }
   store.values[key] = value;
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {

@@ -19,6 +19,7 @@ class Prefs {
   static float GetFloat(const std::string& key, float defaultValue = 0);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
   static void SetInt(const std::string& key, int value);
+  // A non-finite value is refused (a warning; the key keeps its value).
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
   static void DeleteKey(const std::string& key);

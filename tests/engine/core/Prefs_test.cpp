@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -32,6 +34,20 @@ class PrefsTest : public ::testing::Test {
   }
   fs::path dir;
 };
+
+TEST_F(PrefsTest, ANonFiniteFloatIsRefusedSoTheSavedFileStaysReadable) {
+  LogCapture log;
+  Prefs::SetInt("Level", 4);
+  Prefs::SetFloat("BGMVolume", 0.5f);
+  Prefs::SetFloat("BGMVolume", std::nanf(""));
+  Prefs::SetFloat("SoundVolume", std::numeric_limits<float>::infinity());
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 2);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("Level", 0), 4);
+  EXPECT_EQ(Prefs::GetFloat("BGMVolume", 1), 0.5f);
+  EXPECT_FALSE(Prefs::HasKey("SoundVolume"));
+}
 
 TEST_F(PrefsTest, ValuesSurviveASaveAndReload) {
   Prefs::SetInt("DownloadFlag", 1);
