@@ -8,6 +8,9 @@ namespace Engine {
 namespace {
 
 struct LogState {
+  // Held while sinks run, and by RemoveSink: once RemoveSink returns nobody is inside that sink.
+  // Recursive, since a sink may log or remove a sink itself.
+  std::recursive_mutex dispatch;
   std::mutex mutex;
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
@@ -45,8 +48,9 @@ void Log::Write(LogLevel level, std::string_view text) {
   LogLine line{level, std::string(text)};
   std::vector<Sink> sinks;
   bool console = false;
+  LogState& s = State();
+  std::lock_guard dispatch(s.dispatch);
   {
-    LogState& s = State();
     std::lock_guard lock(s.mutex);
     sinks.reserve(s.sinks.size());
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
@@ -66,6 +70,7 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int id) {
   LogState& s = State();
+  std::lock_guard dispatch(s.dispatch);
   std::lock_guard lock(s.mutex);
   s.sinks.erase(id);
 }
