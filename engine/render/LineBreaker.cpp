@@ -62,6 +62,8 @@ std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const floa
       while (brk < n && IsClosingPunctuation(text[brk])) ++brk;
     }
     emit(begin, brk);
+    // Overhanging marks may reach a line break: it ends the line just emitted, not a new empty one.
+    if (brk < n && IsLineBreak(text[brk])) brk += (text[brk] == U'\r' && brk + 1 < n && text[brk + 1] == U'\n') ? 2 : 1;
     begin = brk;
     while (begin < n && IsSpace(text[begin])) ++begin;  // a wrapped line does not start with spaces
     i = begin;

@@ -34,6 +34,9 @@ TEST(LineBreaker, WrapsByCharacterKeepingPunctuationInItsPlace) {
       {"你好！再见？", 2, {"你", "好！", "再", "见？"}},
       // With nothing to move down, the mark overhangs the line instead.
       {"一，二", 1, {"一，", "二"}},
+      // An overhanging mark right before a line break ends that line; no empty line follows.
+      {"一，\n二", 1, {"一，", "二"}},
+      {"一二。\r\n三", 2, {"一", "二。", "三"}},
       // An opening mark never ends a line.
       {"一二（三", 3, {"一二", "（三"}},
       {"他说“好”", 3, {"他说", "“好”"}},
