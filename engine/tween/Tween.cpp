@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -65,7 +66,16 @@ void TweenState::Finish(bool canceled) {
   finished = true;
   auto callback = std::move(onComplete);
   onComplete = nullptr;
-  if (!canceled && callback) callback();
+  if (!canceled && callback) {
+    // The tween has ended whatever its callback does: its awaiters still resume.
+    try {
+      callback();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("tween completion failed: ") + e.what());
+    } catch (...) {
+      Log::Error("tween completion failed with an unknown exception");
+    }
+  }
   if (canceled) done.TrySetCanceled();
   else done.TrySetResult();
 }
@@ -129,7 +139,24 @@ void TweenManager::Tick() {
       tweens_.push_back(t);
       continue;
     }
-    if (!t->Step(now)) tweens_.push_back(t);
+    bool ended = true;
+    try {
+      ended = t->Step(now);
+    } catch (...) {
+      // A failing start or setter ends only its own tween; its awaiters see the failure.
+      std::exception_ptr error = std::current_exception();
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("tween failed: ") + e.what());
+      } catch (...) {
+        Log::Error("tween failed with an unknown exception");
+      }
+      t->finished = true;
+      t->onComplete = nullptr;
+      t->done.TrySetException(error);
+    }
+    if (!ended) tweens_.push_back(t);
   }
   scratch_.clear();
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 
@@ -110,6 +113,31 @@ TEST(Tween, KillTweensOfReachesEveryTweenOfItsTargetAlsoFromACompletionInTheSame
   EXPECT_FALSE(other.IsActive());
   EXPECT_TRUE(other.ToTask().IsCanceled());
   EXPECT_EQ(b->Position().x, 0) << "a killed tween is not applied afterwards";
+}
+
+}  // namespace
+
+namespace {
+
+// A throwing completion callback or setter ends only its own tween; the frame and the other tweens
+// go on, and every awaiter hears how its tween ended.
+TEST(Tween, AThrowingCallbackOrSetterEndsOnlyItsOwnTween) {
+  App app;
+  LogCapture log;
+  auto a = Node::Create("a");
+  auto b = Node::Create("b");
+  TweenHandle completes = Tweens::Move(a.get(), {10, 0, 0}, 0.01f).OnComplete([] { throw std::runtime_error("cb"); });
+  TweenHandle failing = Tweens::To(
+      b.get(), [] { return 0.0f; }, [](float) { throw 3; }, 1, 0.01f);
+  TweenHandle later = Tweens::Move(b.get(), {20, 0, 0}, 0.01f);
+  EXPECT_NO_THROW(app.StepFrame());
+  EXPECT_TRUE(completes.ToTask().IsCompleted());
+  EXPECT_FALSE(completes.ToTask().IsFaulted()) << "the tween itself reached its end";
+  EXPECT_TRUE(failing.ToTask().IsFaulted());
+  EXPECT_FALSE(failing.IsActive());
+  EXPECT_TRUE(later.ToTask().IsCompleted());
+  EXPECT_EQ(b->Position().x, 20);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
 }
 
 }  // namespace
