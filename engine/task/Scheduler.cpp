@@ -215,6 +215,8 @@ void ThreadPool::Run() {
       job();
     } catch (const std::exception& e) {
       Log::Error(std::string("worker job failed: ") + e.what());
+    } catch (...) {
+      Log::Error("worker job failed with an unknown exception");
     }
     {
       std::lock_guard lock(mutex_);

@@ -358,6 +358,14 @@ TEST(Task, AnythingThrownByFrameWorkIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(wait.IsCompleted());
   EXPECT_EQ(hooks, 2);
   EXPECT_EQ(capture.CountLevel(LogLevel::Error), 4);
+
+  // The same on a worker: the pool's thread lives on and takes the next job.
+  std::atomic<bool> next{false};
+  app.GetWorkers().Submit([] { throw 10; });
+  app.GetWorkers().Submit([&next] { next = true; });
+  app.GetWorkers().WaitIdle();
+  EXPECT_TRUE(next.load());
+  EXPECT_EQ(capture.CountLevel(LogLevel::Error), 5);
 }
 
 }  // namespace
