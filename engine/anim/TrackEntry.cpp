@@ -15,7 +15,9 @@ int64_t TrackEntry::ElapsedNanos() const {
   return e < 0 ? 0 : e;
 }
 
-int64_t TrackEntry::DurationNanos() const { return std::llround(static_cast<double>(clip_->duration) * 1e9); }
+// Whole microseconds, as tweens count: a float duration such as 0.3f is a little over 0.3 s, and counted
+// to the nanosecond it would last one frame longer than a delay of 300 ms.
+int64_t TrackEntry::DurationNanos() const { return std::llround(static_cast<double>(clip_->duration) * 1e6) * 1000; }
 
 float TrackEntry::TrackTime() const { return static_cast<float>(ElapsedNanos() / 1e9); }
 

@@ -77,6 +77,33 @@ TEST_F(AvatarFixture, AnAttackOfKnownDurationEndsOnItsFrame) {
   Time::SetTimeScale(1);
 }
 
+// Durations written in decimal (0.3 s is not exact as a float) still last their whole frames: 0.3 s is
+// 18 frames at 60 a second, like a delay or a tween of the same length.
+TEST_F(AvatarFixture, DecimalDurationsEndOnTheFrameADelayWould) {
+  const char* data = R"({"parts": ["Body"], "animations": {
+    "hit": {"duration": 0.3, "timelines": [{"part": "Body", "property": "alpha", "keys": [{"time": 0, "value": 1}]}]},
+    "idle1": {"duration": 1.2}}})";
+  avatar->SetSkeletonData(SkeletonData::Parse(std::string_view(data), "Hero"));
+  ASSERT_TRUE(avatar->State());
+  struct Case {
+    const char* name;
+    int frames;
+  };
+  for (const Case& c : {Case{"hit", 18}, Case{"idle1", 72}}) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<TrackEntry> entry = avatar->State()->SetAnimation(0, c.name, false);
+    ASSERT_TRUE(entry);
+    Task<void> ended = entry->Ended();
+    app.StepFrames(c.frames - 1);
+    EXPECT_FALSE(ended.IsCompleted());
+    EXPECT_LT(entry->AnimationTime(), entry->AnimationEnd());
+    app.StepFrame();
+    EXPECT_TRUE(ended.IsCompleted());
+    EXPECT_TRUE(entry->IsComplete());
+    EXPECT_GE(entry->AnimationTime(), entry->AnimationEnd());
+  }
+}
+
 TEST_F(AvatarFixture, ALoopWrapsAndEndsOnlyWhenReplaced) {
   std::shared_ptr<TrackEntry> idle = avatar->State()->SetAnimation(0, "idle", true);
   Task<void> ended = idle->Ended();
