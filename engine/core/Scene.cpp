@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -138,17 +139,27 @@ void Scene::DestroyNow(Node* n) {
   if (n->IsDestroyed()) return;
   auto keep = std::static_pointer_cast<Node>(n->shared_from_this());
   std::vector<Node*> subtree;
-  CollectSubtree(n, subtree);
   // Keep everything alive through the hooks, whatever they do to the hierarchy.
   std::vector<std::shared_ptr<Object>> alive;
-  for (Node* x : subtree) {
-    x->destroyRequested_ = true;
-    alive.push_back(x->shared_from_this());
-    for (auto& c : x->components_) alive.push_back(c);
-  }
-  for (Node* x : subtree) {
-    auto comps = x->components_;
-    for (auto& c : comps) {
+  std::unordered_set<const Object*> seen;
+  // Hooks may add children or components to the subtree; those go too, with their own hooks, in
+  // further rounds until a round finds nothing new.
+  for (int round = 0; round < 100; ++round) {
+    subtree.clear();
+    CollectSubtree(n, subtree);
+    std::vector<std::shared_ptr<Component>> fresh;
+    for (Node* x : subtree) {
+      x->destroyRequested_ = true;
+      if (seen.insert(x).second) alive.push_back(x->shared_from_this());
+      for (auto& c : x->components_) {
+        if (!c->IsDestroyed() && seen.insert(c.get()).second) {
+          alive.push_back(c);
+          fresh.push_back(c);
+        }
+      }
+    }
+    if (fresh.empty()) break;
+    for (auto& c : fresh) {
       if (c->IsDestroyed()) continue;
       c->destroyRequested_ = true;
       if (c->enabledCalled_) {
@@ -156,10 +167,7 @@ void Scene::DestroyNow(Node* n) {
         Guarded(c.get(), "OnDisable", [&] { c->OnDisable(); });
       }
     }
-  }
-  for (Node* x : subtree) {
-    auto comps = x->components_;
-    for (auto& c : comps) {
+    for (auto& c : fresh) {
       if (c->IsDestroyed()) continue;
       if (c->awoken_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
     }

@@ -217,3 +217,35 @@ TEST_F(NodeTest, ExceptionsInUpdateAreLoggedAndDoNotStopOtherComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroy hooks that add to the subtree being destroyed: what they add goes with it, hooks and all,
+// and nothing is left updating with a pointer to a freed node.
+TEST_F(NodeTest, WhatADestroyHookAddsToTheDoomedSubtreeIsDestroyedWithIt) {
+  struct Spawner : Component {
+    Ref<Node> spawned;
+    Ref<Recorder> added;
+    void OnDestroy() override {
+      auto child = Node::Create("late", GetNode());
+      child->AddComponent<Recorder>("late");
+      spawned = child;
+      added = GetNode()->AddComponent<Recorder>("added");
+    }
+  };
+  auto root = Node::Create("root");
+  auto* spawner = Node::Create("holder", root.get())->AddComponent<Spawner>();
+  auto keepSpawner = SharedOf(spawner);
+  root->Destroy();
+  root.reset();
+  events.clear();
+  app.StepFrame();
+  EXPECT_FALSE(keepSpawner->spawned);
+  EXPECT_FALSE(keepSpawner->added);
+  for (const char* hook : {"late:OnDestroy", "added:OnDestroy"}) {
+    EXPECT_NE(std::find(events.begin(), events.end(), hook), events.end()) << hook;
+  }
+  app.StepFrames(2);  // the scene's update pass must not reach the late components' freed nodes
+}
+
+}  // namespace
