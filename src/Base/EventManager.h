@@ -50,8 +50,10 @@ class EventManager : public Veltrane::Asset::Singleton<EventManager> {
     if (!list || list->empty()) return Engine::CompletedTask();
     Engine::Task<void> last = Engine::CompletedTask();
     try {
+      // Only the last handler's task is awaited; a last handler whose object is gone is not
+      // called, and an earlier handler's task does not take its place.
       for (const auto& h : *list) {
-        if (h.Alive()) last = h(args...);
+        last = h.Alive() ? h(args...) : Engine::CompletedTask();
       }
     } catch (...) {
       return Engine::Task<void>::FromException(std::current_exception());

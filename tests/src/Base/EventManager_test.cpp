@@ -227,3 +227,25 @@ TEST_F(EventManagerTest, AnAwaitableListenerKeepsItsObjectInMemoryUntilItsTaskEn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventManagerTest, FireAsyncDoesNotAwaitAnEarlierListenerInPlaceOfADestroyedLastOne) {
+  Engine::App app;
+  asyncViewLog.clear();
+  std::vector<std::string> log;
+  AsyncListener slow{&log, "slow", 5};
+  Events::CoinChangeAdd::AddListener(&slow, &AsyncListener::On);
+  auto node = Engine::Node::Create("view");
+  auto* view = node->AddComponent<AsyncView>();
+  Events::CoinChangeAdd::AddListener(view, &AsyncView::On);
+  node->Destroy();
+  app.StepFrame();
+  Task<void> t = Events::CoinChangeAdd::FireAsync(0, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"slow start"}));
+  EXPECT_TRUE(t.IsCompleted()) << "the last listener was not called; the first one runs on by itself";
+  app.StepFrames(5);
+  EXPECT_TRUE(asyncViewLog.empty());
+}
+
+}  // namespace
