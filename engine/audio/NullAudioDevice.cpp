@@ -16,7 +16,8 @@ NullAudioDevice::NullAudioDevice(int effectVoices) : effectVoices_(std::max(1, e
 bool NullAudioDevice::Finished(const Voice& v) const {
   if (v.music) return false;
   int64_t played = v.playedNanos + (v.paused ? 0 : Time::RealNanos() - v.resumedAt);
-  return static_cast<double>(played) >= static_cast<double>(v.clip->Length()) * 1e9;
+  // The exact length of the samples: Length() is a float, and 0.3f s would outlast 18 frames.
+  return static_cast<double>(played) >= v.clip->Pcm().Seconds() * 1e9;
 }
 
 NullAudioDevice::Voice* NullAudioDevice::Live(VoiceId voice) {

@@ -44,14 +44,22 @@ TEST(RecordingAudioDevice, RecordsWhichClipStartedInWhichFrameAtWhichVolume) {
 TEST(RecordingAudioDevice, AnEffectPlaysForItsLengthOfRealTime) {
   App app;  // 60 frames a second
   RecordingAudioDevice rec;
-  auto clip = Clip("Click", 0.05);  // three frames
-  Time::SetTimeScale(0.5f);         // sound runs on real time, not game time
-  VoiceId v = rec.PlayEffect(clip, 1);
-  ASSERT_NE(v, 0u);
-  app.StepFrames(2);
-  EXPECT_TRUE(rec.IsPlaying(v));
-  app.StepFrame();
-  EXPECT_FALSE(rec.IsPlaying(v));
+  Time::SetTimeScale(0.5f);  // sound runs on real time, not game time
+  struct Case {
+    const char* clip;
+    double seconds;
+    int frames;  // the frame at which it has ended
+  };
+  // 0.3 s is not exact in a float: it must still end on frame 18, as a 300 ms delay does.
+  for (const Case& c : {Case{"Click", 0.05, 3}, Case{"Box", 0.3, 18}}) {
+    SCOPED_TRACE(c.clip);
+    VoiceId v = rec.PlayEffect(Clip(c.clip, c.seconds), 1);
+    ASSERT_NE(v, 0u);
+    app.StepFrames(c.frames - 1);
+    EXPECT_TRUE(rec.IsPlaying(v));
+    app.StepFrame();
+    EXPECT_FALSE(rec.IsPlaying(v));
+  }
   Time::SetTimeScale(1);
 }
 
