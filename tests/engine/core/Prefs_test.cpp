@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -58,7 +60,9 @@ TEST_F(PrefsTest, ValuesSurviveASaveAndReload) {
   EXPECT_EQ(Prefs::GetInt("DownloadFlag"), 1);
   EXPECT_FLOAT_EQ(Prefs::GetFloat("BGMVolume"), 0.3f);
   EXPECT_EQ(Prefs::GetString("name\twith\ttabs\n"), "值\\n");
-  EXPECT_FALSE(fs::exists(dir / "prefs.txt.tmp")) << "no temporary file is left behind";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"prefs.txt"}) << "no temporary file is left behind";
 }
 
 TEST_F(PrefsTest, MissingKeysAndWrongTypesGiveTheDefault) {
