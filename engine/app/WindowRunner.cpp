@@ -65,9 +65,13 @@ int WindowRunner::Run() {
   const auto frameBudget = std::chrono::nanoseconds(1000000000LL / std::max(1, o.fps));
   auto last = Clock::now();
   int64_t frames = 0;
+  bool shotRequested = false;
   while (!app_->QuitRequested()) {
     if (o.frames >= 0 && frames >= o.frames) break;
-    if (!o.screenshot.empty() && o.frames >= 0 && frames == o.frames - 1) device_->RequestScreenshot(o.screenshot);
+    if (!o.screenshot.empty() && o.frames >= 0 && frames == o.frames - 1) {
+      device_->RequestScreenshot(o.screenshot);
+      shotRequested = true;
+    }
     auto now = Clock::now();
     int64_t dt = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count();
     last = now;
@@ -80,11 +84,13 @@ int WindowRunner::Run() {
       if (Clock::now() < next) std::this_thread::sleep_until(next);
     }
   }
-  if (!o.screenshot.empty() && (o.frames < 0 || frames < o.frames)) {
+  if (o.screenshot.empty()) return 0;
+  // Quit before the last frame, or no frames at all: the screen as it is now.
+  if (!shotRequested) {
     device_->RequestScreenshot(o.screenshot);
     ui_->Draw();
   }
-  return 0;
+  return device_->LastScreenshotSaved() ? 0 : 1;
 }
 
 std::string WindowRunner::ScreenshotToUserDir() {

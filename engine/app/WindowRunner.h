@@ -33,7 +33,9 @@ class WindowRunner {
   UiSystem& Ui() { return *ui_; }
   WindowDevice& Device() { return *device_; }
 
-  // Runs frames until the app quits (or the options' frame count is reached). Returns the exit code.
+  // Runs frames until the app quits (or the options' frame count is reached), saving the last frame as
+  // the options' screenshot when one is named. Returns the exit code: 0, or 1 when no window opened or
+  // the screenshot could not be written.
   int Run();
   // Saves the next frame to Paths::UserDir()/screenshots with a time-stamped name; returns the path.
   std::string ScreenshotToUserDir();

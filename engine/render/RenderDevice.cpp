@@ -92,7 +92,8 @@ void RenderDevice::Present() {
   if (!pendingShot_.empty()) {
     std::filesystem::path p = std::move(pendingShot_);
     pendingShot_.clear();
-    if (SaveScreenshot(p)) Log::Info("screenshot saved to " + p.string());
+    lastShotSaved_ = SaveScreenshot(p);
+    if (lastShotSaved_) Log::Info("screenshot saved to " + p.string());
   }
   PresentNow();
 }

@@ -43,6 +43,8 @@ class RenderDevice {
   // shown). Headless devices can also save at once with SaveScreenshot.
   void RequestScreenshot(std::filesystem::path path);
   bool ScreenshotPending() const { return !pendingShot_.empty(); }
+  // Whether the last requested screenshot was written (false until one was).
+  bool LastScreenshotSaved() const { return lastShotSaved_; }
   // Reads the current frame into a new RGBA32 surface (the caller frees it); null on failure.
   SDL_Surface* ReadPixels() const;
   // Writes the current frame as a PNG file (atomically: a temporary file, then a rename).
@@ -74,6 +76,7 @@ class RenderDevice {
   SDL_Renderer* renderer_ = nullptr;
   uint64_t generation_;
   std::filesystem::path pendingShot_;
+  bool lastShotSaved_ = false;
   std::mutex mutex_;  // guards the two sets below
   std::unordered_set<const SpritePixels*> uploaded_;
   std::vector<SDL_Texture*> graveyard_;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Paths.h"
 #include "engine/ui/Button.h"
@@ -126,6 +127,36 @@ TEST_F(WindowFixture, EscapeGoesBackThroughTheHandlerOrQuits) {
   Key(SDLK_ESCAPE);
   Frame();
   EXPECT_TRUE(runner->GetApp().QuitRequested());
+}
+
+// The command line's --frames N --screenshot FILE in a window: the file is written (also for zero
+// frames), and a screenshot that cannot be written makes the exit code 1.
+TEST_F(WindowFixture, RunSavesTheScreenshotTheOptionsNameAndReportsAFailedOne) {
+  runner.reset();
+  fs::create_directories(dir);
+  std::ofstream(dir / "blocker") << "a file where a folder would have to be";
+  struct Case {
+    const char* name;
+    int frames;
+    fs::path shot;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"three frames", 3, dir / "three.png", 0},
+      {"no frames", 0, dir / "none.png", 0},
+      {"unwritable", 2, dir / "blocker" / "shot.png", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppOptions o;
+    o.dataDir = dir.string();
+    o.frames = c.frames;
+    o.screenshot = c.shot.string();
+    WindowRunner r(o);
+    if (!r.Ok()) GTEST_SKIP() << "no window: " << r.Error();
+    EXPECT_EQ(r.Run(), c.exitCode);
+    EXPECT_EQ(fs::is_regular_file(c.shot), c.exitCode == 0);
+  }
 }
 
 }  // namespace
