@@ -167,6 +167,10 @@ const BundleFile::Entry* AssetBundle::Prepare(const std::string& assetName, std:
     cached = it->second;
     return nullptr;
   }
+  if (linking_.count(Key(assetName, type))) {
+    Log::Error("cannot load " + assetName + ": it names itself, directly or through the assets it names");
+    return nullptr;
+  }
   const BundleFile::Entry* entry = file_->Find(assetName);
   if (!entry) {
     Log::Error("asset " + assetName + " is not in bundle " + name_);
@@ -191,6 +195,13 @@ AssetObject AssetBundle::Finish(const std::string& assetName, const std::shared_
   if (!object) return {};
   if (assetType->link) {
     AssetLinkContext context{this, assetName};
+    const Key key(assetName, assetType->type);
+    linking_.insert(key);
+    struct Unmark {
+      std::set<Key>& set;
+      const Key& key;
+      ~Unmark() { set.erase(key); }
+    } unmark{linking_, key};
     bool linked = false;
     try {
       linked = assetType->link(object.get(), context);

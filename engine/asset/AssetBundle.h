@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -95,6 +96,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   bool unloaded_ = false;
   std::map<Key, AssetObject> loaded_;
   std::map<Key, Task<AssetObject>> pending_;
+  // Assets whose link step is running: a request for one of them meanwhile comes from an asset
+  // that names it in a cycle, and is refused instead of recursing.
+  std::set<Key> linking_;
 };
 
 }  // namespace Engine

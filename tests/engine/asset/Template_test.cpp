@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/app/App.h"
 #include "engine/asset/AssetBundle.h"
@@ -310,4 +312,43 @@ TEST_F(TemplateTest, TemplateFromABundleResolvesAssetsOfOtherOpenBundlesAndDiesW
       << "without its dependency open, the template cannot be loaded";
   EXPECT_EQ(missing.CountLevel(LogLevel::Error), 1);
   again->Unload(true);
+}
+
+TEST_F(TemplateTest, TemplatesThatNameEachOtherInACycleAreRefused) {
+  // Templates are outside input (the update copy comes from a server): one that names itself, or
+  // two that name each other across bundles, must fail to load instead of recursing for ever.
+  const auto naming = [](const std::string& name, const std::string& path) {
+    return R"({"version": 1, "root": {"name": ")" + name +
+           R"(", "components": [{"type": "Panel", "fields": {"picture": {"asset": ")" + path + R"("}}}]}})";
+  };
+  const std::string self = "Assets/Pellmont/Res/Prefabs/Self.prefab";
+  const std::string a = "Assets/Pellmont/Res/Prefabs/A.prefab";
+  const std::string b = "Assets/Pellmont/Res/Prefabs2/B.prefab";
+  const auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  BundleWriter one;
+  one.Add(self, "template", bytes(naming("Self", self)));
+  one.Add(a, "template", bytes(naming("A", b)));
+  BundleWriter two;
+  two.Add(b, "template", bytes(naming("B", a)));
+  auto first = AssetBundle::LoadFromMemory(*one.Build(), "cycle_one");
+  auto second = AssetBundle::LoadFromMemory(*two.Build(), "cycle_two");
+  ASSERT_TRUE(first && second);
+
+  for (const std::string& path : {self, a}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    EXPECT_FALSE(first->LoadAsset<Template>(path));
+    EXPECT_TRUE(log.Contains("names itself", LogLevel::Error));
+  }
+  LogCapture log;
+  Task<AssetObject> loading = first->LoadAssetAsync(self, typeid(Template));
+  for (int i = 0; i < 5000 && !loading.IsCompleted(); ++i) {
+    app.StepFrame();
+    if (!loading.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(loading.IsCompleted());
+  EXPECT_FALSE(loading.Result());
+  EXPECT_TRUE(log.Contains("names itself", LogLevel::Error));
+  first->Unload(true);
+  second->Unload(true);
 }
