@@ -23,6 +23,11 @@ OpenBundles& Bundles() {
 
 std::atomic<uint64_t> fileReads{0};
 
+// Linking an asset may load the assets it names, which link in turn; content nests one or two
+// levels, a crafted bundle could nest thousands and overflow the stack.
+constexpr int MaxLinkDepth = 16;
+thread_local int linkDepth = 0;
+
 std::string FileKey(const fs::path& path) {
   std::error_code ec;
   fs::path abs = fs::absolute(path, ec);
@@ -194,13 +199,21 @@ AssetObject AssetBundle::Finish(const std::string& assetName, const std::shared_
                                 std::shared_ptr<void> object) {
   if (!object) return {};
   if (assetType->link) {
+    if (linkDepth >= MaxLinkDepth) {
+      Log::Error("cannot load " + assetName + ": the assets it names are nested too deeply");
+      return {};
+    }
     AssetLinkContext context{this, assetName};
     const Key key(assetName, assetType->type);
     linking_.insert(key);
+    ++linkDepth;
     struct Unmark {
       std::set<Key>& set;
       const Key& key;
-      ~Unmark() { set.erase(key); }
+      ~Unmark() {
+        set.erase(key);
+        --linkDepth;
+      }
     } unmark{linking_, key};
     bool linked = false;
     try {

@@ -352,3 +352,23 @@ TEST_F(TemplateTest, TemplatesThatNameEachOtherInACycleAreRefused) {
   first->Unload(true);
   second->Unload(true);
 }
+
+TEST_F(TemplateTest, ALongChainOfTemplatesNamingTheNextIsRefused) {
+  // Each template names the next one: a crafted bundle could nest them thousands deep and overflow
+  // the stack; nesting past a small depth is refused.
+  const int count = 100;
+  const auto path = [](int i) { return "Assets/Pellmont/Res/Prefabs/T" + std::to_string(i) + ".prefab"; };
+  BundleWriter chain;
+  for (int i = 0; i < count; ++i) {
+    std::string fields = i + 1 < count ? R"("picture": {"asset": ")" + path(i + 1) + R"("})" : "";
+    std::string json = R"({"version": 1, "root": {"name": "T", "components": [{"type": "Panel", "fields": {)" + fields + "}}]}}";
+    chain.Add(path(i), "template", std::vector<uint8_t>(json.begin(), json.end()));
+  }
+  auto bundle = AssetBundle::LoadFromMemory(*chain.Build(), "chain");
+  ASSERT_TRUE(bundle);
+  LogCapture log;
+  EXPECT_FALSE(bundle->LoadAsset<Template>(path(0)));
+  EXPECT_TRUE(log.Contains("nested too deeply", LogLevel::Error));
+  EXPECT_TRUE(bundle->LoadAsset<Template>(path(count - 3))) << "a short chain loads";
+  bundle->Unload(true);
+}
