@@ -375,8 +375,8 @@ namespace {
 // A bound task whose object is destroyed while it waits for a worker: the cancellation comes at its
 // next resumption on the main thread, so its awaiters never run on the worker.
 TEST(Task, ABoundTaskIsCancelledOnTheMainThreadNotOnAWorker) {
+  std::atomic<bool> release{false};  // outlives the app: its workers read it until they are joined
   App app;
-  std::atomic<bool> release{false};
   for (int i = 0; i < 8; ++i) {  // more than the pool's threads: the task's worker step waits behind them
     app.GetWorkers().Submit([&release] {
       while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
