@@ -61,13 +61,22 @@ int App::AddHook(FramePhase phase, std::function<void()> fn) {
 }
 
 void App::RemoveHook(int id) {
+  if (runningHooks_ > 0) {
+    // Erasing now would shift the hooks still to run this frame: clear it, erase after the run.
+    for (Hook& h : hooks_) {
+      if (h.id == id) h.fn = nullptr;
+    }
+    hooksToErase_ = true;
+    return;
+  }
   std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
 }
 
 void App::RunHooks(FramePhase phase) {
   // A hook may add or remove hooks: hold the one being run.
+  ++runningHooks_;
   for (size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase != phase) continue;
+    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
     std::shared_ptr<std::function<void()>> fn = hooks_[i].fn;
     try {
       (*fn)();
@@ -76,6 +85,10 @@ void App::RunHooks(FramePhase phase) {
     } catch (...) {
       Log::Error("frame hook failed with an unknown exception");
     }
+  }
+  if (--runningHooks_ == 0 && hooksToErase_) {
+    hooksToErase_ = false;
+    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
   }
 }
 

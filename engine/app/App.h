@@ -71,6 +71,8 @@ class App {
   std::unique_ptr<TweenManager> tweens_;
   std::vector<Hook> hooks_;
   int nextHook_ = 1;
+  int runningHooks_ = 0;       // RunHooks depth
+  bool hooksToErase_ = false;  // hooks removed while running, erased after the run
   bool quit_ = false;
 };
 
