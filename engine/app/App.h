@@ -9,6 +9,8 @@
 //   6. rendering               (Render hooks)
 //   7. end-of-frame destruction
 // Time advances at the very start of a frame, so every phase of a frame sees the same clock.
+// A headless app (manual clock) first lets the worker pool finish its jobs, so work handed to
+// workers completes at the same frame on every machine.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -40,7 +40,14 @@ class LocalHttpServer {
   explicit LocalHttpServer(int maxRequests = 200) : maxRequests_(maxRequests) {
     server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ > 0) thread_ = std::thread([this] { server_.listen_after_bind(); });
+    if (port_ > 0) {
+      thread_ = std::thread([this] { server_.listen_after_bind(); });
+      // A stop() that comes before the server thread has begun listening is lost and the join would
+      // wait for ever: wait (at most 10 s) until it runs.
+      for (int i = 0; i < 10000 && !server_.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
   }
   ~LocalHttpServer() {
     stopping_ = true;
