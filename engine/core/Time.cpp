@@ -18,7 +18,10 @@ TimeState t;
 float Time::DeltaTime() { return static_cast<float>(t.lastScaled / 1e9); }
 float Time::UnscaledDeltaTime() { return static_cast<float>(t.lastReal / 1e9); }
 float Time::TimeScale() { return t.timeScale; }
-void Time::SetTimeScale(float scale) { t.timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+  if (!std::isfinite(scale)) return;  // NaN or infinity would stop or break every timer
+  t.timeScale = scale < 0 ? 0 : scale;
+}
 double Time::TimeSinceStart() { return t.scaledNanos / 1e9; }
 double Time::RealtimeSinceStartup() { return t.realNanos / 1e9; }
 int64_t Time::FrameCount() { return t.frame; }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -230,6 +231,18 @@ INSTANTIATE_TEST_SUITE_P(Table, DelayTest,
                            return std::to_string(c.ms) + "ms_" + std::to_string(c.fps) + "fps_scale" +
                                   std::to_string(static_cast<int>(c.timeScale * 10)) + "tenths";
                          });
+
+TEST(Task, ANonFiniteTimeScaleIsIgnored) {
+  App app;
+  Time::SetTimeScale(0.5f);
+  Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+  Time::SetTimeScale(std::numeric_limits<float>::infinity());
+  EXPECT_EQ(Time::TimeScale(), 0.5f);
+  auto wait = []() -> Task<void> { co_await Delay(30); };
+  Task<void> t = wait();
+  app.StepFrames(4);
+  EXPECT_TRUE(t.IsCompleted());
+}
 
 TEST(Task, RealtimeDelaysIgnoreTheTimeScale) {
   App app;
