@@ -48,8 +48,12 @@ struct TagInfo {
 
 TagInfo ReadTag(std::string_view text, size_t pos) {
   TagInfo info;
-  size_t end = text.find('>', pos);
-  if (end == std::string_view::npos) return info;
+  // No tag we accept is longer than this; looking further would make a text full of '<' cost the
+  // square of its length.
+  constexpr size_t kMaxTagLength = 64;
+  size_t close = text.substr(pos, kMaxTagLength).find('>');
+  if (close == std::string_view::npos) return info;
+  size_t end = pos + close;
   std::string_view body = text.substr(pos + 1, end - pos - 1);
   if (EqualsNoCase(body, "/color")) {
     info.kind = Tag::Close;
