@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   }
   Engine::WindowRunner runner(*options);
   if (!runner.Ok()) {
-    std::fprintf(stderr, "%s\nRun headless instead, for example:\n  veltrane --headless --frames 120 --screenshot out.png\n",
+    std::fprintf(stderr,
+                 "%s\nRun headless instead, for example:\n  veltrane --headless --frames 120 --screenshot out.png\n",
                  runner.Error().c_str());
     return 1;
   }

@@ -53,9 +53,12 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         if (error) *error = a + " takes a whole number, not '" + *v + "'";
         return std::nullopt;
       }
-      if (a == "--frames") o.frames = static_cast<int>(n);
-      else if (a == "--fps") o.fps = static_cast<int>(n);
-      else o.seed = static_cast<uint64_t>(n);
+      if (a == "--frames")
+        o.frames = static_cast<int>(n);
+      else if (a == "--fps")
+        o.fps = static_cast<int>(n);
+      else
+        o.seed = static_cast<uint64_t>(n);
     } else if (a == "--data-dir" || a == "--package-dir" || a == "--screenshot") {
       const std::string* v = value(i, a);
       if (!v) return std::nullopt;
@@ -63,9 +66,12 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         if (error) *error = a + " needs a non-empty value";
         return std::nullopt;
       }
-      if (a == "--data-dir") o.dataDir = *v;
-      else if (a == "--package-dir") o.packageDir = *v;
-      else o.screenshot = *v;
+      if (a == "--data-dir")
+        o.dataDir = *v;
+      else if (a == "--package-dir")
+        o.packageDir = *v;
+      else
+        o.screenshot = *v;
     } else {
       if (error) *error = "unknown argument '" + a + "'";
       return std::nullopt;

@@ -99,8 +99,9 @@ std::string WindowRunner::ScreenshotToUserDir() {
   localtime_r(&t, &tm);
   char stamp[64];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count() %
+            1000;
   char name[96];
   std::snprintf(name, sizeof name, "veltrane-%s-%03d.png", stamp, static_cast<int>(ms));
   std::filesystem::path p = Paths::UserDir() / "screenshots" / name;
@@ -134,7 +135,9 @@ void WindowRunner::Handle(const SDL_Event& e) {
     return Screen::PointToDesign({nx * pts.w, ny * pts.h});
   };
   switch (e.type) {
-    case SDL_QUIT: app_->RequestQuit(); break;
+    case SDL_QUIT:
+      app_->RequestQuit();
+      break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) GoBack();
@@ -178,7 +181,8 @@ void WindowRunner::Handle(const SDL_Event& e) {
         fingers_.clear();
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

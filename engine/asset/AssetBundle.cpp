@@ -252,8 +252,8 @@ Task<AssetObject> AssetBundle::LoadAssetAsync(const std::string& assetName, std:
   return loading;
 }
 
-Task<AssetObject> AssetBundle::LoadAsync(std::shared_ptr<AssetBundle> self, std::string assetName,
-                                         std::type_index type, std::shared_ptr<const AssetType> assetType) {
+Task<AssetObject> AssetBundle::LoadAsync(std::shared_ptr<AssetBundle> self, std::string assetName, std::type_index type,
+                                         std::shared_ptr<const AssetType> assetType) {
   std::shared_ptr<const BundleFile> file = self->file_;
   Task<std::shared_ptr<void>> decoding = RunOnWorker([file, assetType, assetName] {
     const BundleFile::Entry* entry = file->Find(assetName);

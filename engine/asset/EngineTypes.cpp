@@ -22,10 +22,9 @@ void RegisterEngineAssetTypes() {
   AssetTypes::Register<AudioClip>("audio", "audio clip", [](std::span<const uint8_t> bytes, const std::string& name) {
     return AudioClip::FromBytes(name, bytes.data(), bytes.size());
   });
-  AssetTypes::Register<SkeletonData>("anim", "animation data", [](std::span<const uint8_t> bytes,
-                                                                 const std::string& name) {
-    return SkeletonData::Parse(bytes, name);
-  });
+  AssetTypes::Register<SkeletonData>(
+      "anim", "animation data",
+      [](std::span<const uint8_t> bytes, const std::string& name) { return SkeletonData::Parse(bytes, name); });
 }
 
 }  // namespace Engine

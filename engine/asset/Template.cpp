@@ -101,7 +101,10 @@ class TemplateReader {
         float v[2] = {0, 0};
         ok = detail::ReadFloats(value, 2, 2, v);
         Vec2 p(v[0], v[1]);
-        (key == "anchorMin" ? n.anchorMin : key == "anchorMax" ? n.anchorMax : key == "pivot" ? n.pivot : n.sizeDelta) = p;
+        (key == "anchorMin"   ? n.anchorMin
+         : key == "anchorMax" ? n.anchorMax
+         : key == "pivot"     ? n.pivot
+                              : n.sizeDelta) = p;
       } else if (key == "rotation") {
         ok = detail::ReadFloat(value, n.rotation);
       } else {
@@ -140,7 +143,8 @@ class TemplateReader {
     Template::ComponentData data;
     for (const auto& [key, value] : c.items()) {
       if (key == "type") {
-        if (!value.is_string() || value.get_ref<const std::string&>().empty()) return Fail("a component type" + where + " is not a name");
+        if (!value.is_string() || value.get_ref<const std::string&>().empty())
+          return Fail("a component type" + where + " is not a name");
         data.type = value.get<std::string>();
       } else if (key == "enabled") {
         if (!value.is_boolean()) return Fail("bad enabled" + where);
@@ -191,7 +195,10 @@ bool ReadColor(const json& j, Color& out) {
       int byte = 0;
       for (size_t k = 1 + i; k < 3 + i; ++k) {
         char ch = s[k];
-        int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                         : -1;
         if (d < 0) return false;
         byte = byte * 16 + d;
       }

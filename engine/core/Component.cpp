@@ -7,9 +7,7 @@ namespace Engine {
 
 Node* Component::GetNode() const { return destroyed_ ? nullptr : node_; }
 
-bool Component::IsActiveAndEnabled() const {
-  return !destroyed_ && enabled_ && node_ && node_->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return !destroyed_ && enabled_ && node_ && node_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (destroyed_ || enabled == enabled_) return;

@@ -60,7 +60,10 @@ class Node : public Object {
   void SetAnchoredPosition(Vec3 p) { anchoredPosition_ = p; }
   Vec2 AnchorMin() const { return anchorMin_; }
   Vec2 AnchorMax() const { return anchorMax_; }
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
   Vec2 Pivot() const { return pivot_; }
   void SetPivot(Vec2 p) { pivot_ = p; }
   Vec2 SizeDelta() const { return sizeDelta_; }

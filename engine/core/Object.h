@@ -42,9 +42,9 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(std::nullptr_t) {}                         // NOLINT
   Ref(const std::shared_ptr<T>& p) : ptr_(p) {}  // NOLINT
-  Ref(T* raw) {  // NOLINT
+  Ref(T* raw) {                                  // NOLINT
     if (raw) ptr_ = std::static_pointer_cast<T>(static_cast<Object*>(raw)->shared_from_this());
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>

@@ -22,8 +22,7 @@ class Paths {
 };
 
 // Whole-file helpers. Reads refuse files larger than maxBytes.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p,
-                                                  size_t maxBytes = size_t{512} << 20);
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p, size_t maxBytes = size_t{512} << 20);
 std::optional<std::string> ReadFileText(const std::filesystem::path& p, size_t maxBytes = size_t{64} << 20);
 // Writes to a temporary file beside `p`, then renames it over `p`: readers see the old or the new
 // content, never half of it. Creates missing parent folders.

@@ -23,8 +23,10 @@ std::string detail::FormatIndexed(std::string_view pattern, const std::vector<st
         bool digits = true;
         size_t index = 0;
         for (size_t k = i + 1; k < close; ++k) {
-          if (pattern[k] < '0' || pattern[k] > '9') digits = false;
-          else index = index * 10 + static_cast<size_t>(pattern[k] - '0');
+          if (pattern[k] < '0' || pattern[k] > '9')
+            digits = false;
+          else
+            index = index * 10 + static_cast<size_t>(pattern[k] - '0');
         }
         if (digits && index < args.size()) {
           out += args[index];
@@ -46,19 +48,41 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
     auto b = static_cast<unsigned char>(s[i]);
     char32_t cp;
     int extra;
-    if (b < 0x80) { cp = b; extra = 0; }
-    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; extra = 1; }
-    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; extra = 2; }
-    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; extra = 3; }
-    else { out.push_back(0xFFFD); ++i; continue; }
+    if (b < 0x80) {
+      cp = b;
+      extra = 0;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size()) { ok = false; break; }
+      if (i + k >= s.size()) {
+        ok = false;
+        break;
+      }
       auto cb = static_cast<unsigned char>(s[i + k]);
-      if ((cb & 0xC0) != 0x80) { ok = false; break; }
+      if ((cb & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (cb & 0x3F);
     }
-    if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     out.push_back(cp);
     i += static_cast<size_t>(extra) + 1;
   }

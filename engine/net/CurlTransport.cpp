@@ -51,17 +51,25 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 HttpResult Classify(CURLcode code) {
   switch (code) {
-    case CURLE_OK: return HttpResult::Ok;
+    case CURLE_OK:
+      return HttpResult::Ok;
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return HttpResult::BadRequest;
+    case CURLE_URL_MALFORMAT:
+      return HttpResult::BadRequest;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT: return HttpResult::ConnectFailed;
-    case CURLE_OPERATION_TIMEDOUT: return HttpResult::TimedOut;
-    case CURLE_HTTP_RETURNED_ERROR: return HttpResult::HttpError;
-    case CURLE_PARTIAL_FILE: return HttpResult::Truncated;
-    case CURLE_FILESIZE_EXCEEDED: return HttpResult::TooLarge;
-    default: return HttpResult::NetworkError;
+    case CURLE_COULDNT_CONNECT:
+      return HttpResult::ConnectFailed;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpResult::TimedOut;
+    case CURLE_HTTP_RETURNED_ERROR:
+      return HttpResult::HttpError;
+    case CURLE_PARTIAL_FILE:
+      return HttpResult::Truncated;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpResult::TooLarge;
+    default:
+      return HttpResult::NetworkError;
   }
 }
 

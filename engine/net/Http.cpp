@@ -116,15 +116,24 @@ class BodySink : public IHttpBodySink {
 
 std::string_view HttpResultName(HttpResult result) {
   switch (result) {
-    case HttpResult::Ok: return "Ok";
-    case HttpResult::BadRequest: return "BadRequest";
-    case HttpResult::ConnectFailed: return "ConnectFailed";
-    case HttpResult::TimedOut: return "TimedOut";
-    case HttpResult::HttpError: return "HttpError";
-    case HttpResult::Truncated: return "Truncated";
-    case HttpResult::TooLarge: return "TooLarge";
-    case HttpResult::FileError: return "FileError";
-    case HttpResult::NetworkError: return "NetworkError";
+    case HttpResult::Ok:
+      return "Ok";
+    case HttpResult::BadRequest:
+      return "BadRequest";
+    case HttpResult::ConnectFailed:
+      return "ConnectFailed";
+    case HttpResult::TimedOut:
+      return "TimedOut";
+    case HttpResult::HttpError:
+      return "HttpError";
+    case HttpResult::Truncated:
+      return "Truncated";
+    case HttpResult::TooLarge:
+      return "TooLarge";
+    case HttpResult::FileError:
+      return "FileError";
+    case HttpResult::NetworkError:
+      return "NetworkError";
   }
   return "Unknown";
 }

@@ -6,9 +6,9 @@ namespace Engine::LineBreaker {
 namespace {
 
 constexpr char32_t kClosing[] = {
-    U'，', U'。', U'！', U'？', U'、', U'：', U'；', U'）', U'》', U'」', U'』', U'”', U'’', U'〉', U'】',
-    U'〕', U'〗', U'｝', U'］', U'…', U'·', U'～', U'％', U'．', U'・', U'ー', U'々', U'〃',
-    U',', U'.', U'!', U'?', U':', U';', U')', U']', U'}', U'%',
+    U'，', U'。', U'！', U'？', U'、', U'：', U'；', U'）', U'》', U'」', U'』', U'”',  U'’',
+    U'〉', U'】', U'〕', U'〗', U'｝', U'］', U'…',  U'·',  U'～', U'％', U'．', U'・', U'ー',
+    U'々', U'〃', U',',  U'.',  U'!',  U'?',  U':',  U';',  U')',  U']',  U'}',  U'%',
 };
 constexpr char32_t kOpening[] = {
     U'（', U'《', U'「', U'『', U'“', U'‘', U'〈', U'【', U'〔', U'〖', U'｛', U'［', U'(', U'[', U'{',
@@ -18,8 +18,12 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
 }  // namespace
 
-bool IsClosingPunctuation(char32_t c) { return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing); }
-bool IsOpeningPunctuation(char32_t c) { return std::find(std::begin(kOpening), std::end(kOpening), c) != std::end(kOpening); }
+bool IsClosingPunctuation(char32_t c) {
+  return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
+}
+bool IsOpeningPunctuation(char32_t c) {
+  return std::find(std::begin(kOpening), std::end(kOpening), c) != std::end(kOpening);
+}
 
 std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const float> advances, float maxWidth) {
   std::vector<TextLine> lines;

@@ -90,8 +90,8 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine& world, const Rect& 
   if (!t) return;
   PixelRect r = sprite.Rect();
   PixelRect src{r.x + static_cast<int>(std::lround(uv.x * r.w)),
-                r.y + static_cast<int>(std::lround((1 - uv.y - uv.h) * r.h)),
-                static_cast<int>(std::lround(uv.w * r.w)), static_cast<int>(std::lround(uv.h * r.h))};
+                r.y + static_cast<int>(std::lround((1 - uv.y - uv.h) * r.h)), static_cast<int>(std::lround(uv.w * r.w)),
+                static_cast<int>(std::lround(uv.h * r.h))};
   if (src.w <= 0 || src.h <= 0) return;
   DrawTexture(t, src, world, local, tint);
 }

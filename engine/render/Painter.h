@@ -58,8 +58,7 @@ class Painter {
 
  private:
   void ApplyClip();
-  void Record(SDL_Texture* texture, const PixelRect& source, const SDL_FRect& dst, double angle, int flip,
-              Color tint);
+  void Record(SDL_Texture* texture, const PixelRect& source, const SDL_FRect& dst, double angle, int flip, Color tint);
 
   RenderDevice& device_;
   float scale_ = 1;

@@ -18,7 +18,7 @@
 namespace Engine {
 
 struct TextRun {
-  std::string text;  // UTF-8; may contain line breaks
+  std::string text;            // UTF-8; may contain line breaks
   std::optional<Color> color;  // empty: the label's own colour
   bool operator==(const TextRun&) const = default;
 };

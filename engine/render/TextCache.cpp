@@ -150,7 +150,8 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
   Layout l;
   if (text.empty() || !Lay(text, style, l) || l.width <= 0 || l.height <= 0) return nullptr;
   int pad = l.outlineFont ? style.outline : 0;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, l.width + 2 * pad, l.height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, l.width + 2 * pad, l.height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   SDL_FillRect(out, nullptr, 0);
   ++renders_;

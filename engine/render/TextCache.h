@@ -29,7 +29,7 @@ struct TextStyle {
   int wrapWidth = 0;             // 0: no wrapping
   TextAlign align = TextAlign::Left;
   float lineSpacing = 1.0f;
-  int outline = 0;               // outline width in pixels, 0 for none
+  int outline = 0;  // outline width in pixels, 0 for none
   Color outlineColor = Color::Black();
   bool richText = true;
   bool operator==(const TextStyle&) const = default;

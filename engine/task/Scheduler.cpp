@@ -27,9 +27,7 @@ bool detail::OffMainThread() {
   return main != std::thread::id() && std::this_thread::get_id() != main;
 }
 
-void Scheduler::AddTimer(int64_t due, std::coroutine_handle<> h) {
-  timers_.push({due, seq_++, Time::FrameCount(), h});
-}
+void Scheduler::AddTimer(int64_t due, std::coroutine_handle<> h) { timers_.push({due, seq_++, Time::FrameCount(), h}); }
 void Scheduler::AddRealTimer(int64_t due, std::coroutine_handle<> h) {
   realTimers_.push({due, seq_++, Time::FrameCount(), h});
 }
@@ -122,8 +120,10 @@ size_t Scheduler::PendingCount() const { return timers_.size() + realTimers_.siz
 void DelayAwaiter::await_suspend(std::coroutine_handle<> h) const {
   Scheduler* s = Scheduler::Main();
   int64_t d = static_cast<int64_t>(ms < 0 ? 0 : ms) * 1000000;
-  if (realtime) s->AddRealTimer(Time::RealNanos() + d, h);
-  else s->AddTimer(Time::ScaledNanos() + d, h);
+  if (realtime)
+    s->AddRealTimer(Time::RealNanos() + d, h);
+  else
+    s->AddTimer(Time::ScaledNanos() + d, h);
 }
 
 void FramesAwaiter::await_suspend(std::coroutine_handle<> h) const {
@@ -227,8 +227,10 @@ void ThreadPool::Run() {
 }
 
 void WorkerAwaiter::await_suspend(std::coroutine_handle<> h) const {
-  if (ThreadPool* p = ThreadPool::Shared()) p->Submit([h] { h.resume(); });
-  else Scheduler::Main()->Post([h] { h.resume(); });
+  if (ThreadPool* p = ThreadPool::Shared())
+    p->Submit([h] { h.resume(); });
+  else
+    Scheduler::Main()->Post([h] { h.resume(); });
 }
 
 }  // namespace Engine

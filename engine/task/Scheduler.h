@@ -158,8 +158,11 @@ auto RunOnWorker(F fn) -> Task<std::invoke_result_t<F>> {
   ThreadPool* pool = ThreadPool::Shared();
   if (!pool || !main) {
     try {
-      if constexpr (std::is_void_v<R>) { fn(); source.TrySetResult(); }
-      else source.TrySetResult(fn());
+      if constexpr (std::is_void_v<R>) {
+        fn();
+        source.TrySetResult();
+      } else
+        source.TrySetResult(fn());
     } catch (...) {
       source.TrySetException(std::current_exception());
     }
@@ -170,15 +173,21 @@ auto RunOnWorker(F fn) -> Task<std::invoke_result_t<F>> {
     std::shared_ptr<std::optional<std::conditional_t<std::is_void_v<R>, int, R>>> result =
         std::make_shared<std::optional<std::conditional_t<std::is_void_v<R>, int, R>>>();
     try {
-      if constexpr (std::is_void_v<R>) { fn(); result->emplace(0); }
-      else result->emplace(fn());
+      if constexpr (std::is_void_v<R>) {
+        fn();
+        result->emplace(0);
+      } else
+        result->emplace(fn());
     } catch (...) {
       error = std::current_exception();
     }
     main->Post([source, result, error]() mutable {
-      if (error) source.TrySetException(error);
-      else if constexpr (std::is_void_v<R>) source.TrySetResult();
-      else source.TrySetResult(std::move(**result));
+      if (error)
+        source.TrySetException(error);
+      else if constexpr (std::is_void_v<R>)
+        source.TrySetResult();
+      else
+        source.TrySetResult(std::move(**result));
     });
   });
   return task;

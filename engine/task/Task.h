@@ -44,8 +44,10 @@ class TaskStateBase {
   std::exception_ptr error;
 
   void AddWaiter(std::coroutine_handle<> h) {
-    if (!first_) first_ = h;
-    else more_.push_back(h);
+    if (!first_)
+      first_ = h;
+    else
+      more_.push_back(h);
   }
   // Marks the task complete; resumes every waiter but the last and returns the last one (or a
   // no-op handle) for the caller to resume or transfer to.
@@ -235,8 +237,10 @@ class Task {
     void await_suspend(std::coroutine_handle<> h) { state->AddWaiter(h); }
     T await_resume() const {
       if (!state) {
-        if constexpr (std::is_void_v<T>) return;
-        else return T{};
+        if constexpr (std::is_void_v<T>)
+          return;
+        else
+          return T{};
       }
       if (state->error) std::rethrow_exception(state->error);
       if constexpr (!std::is_void_v<T>) return *state->value;

@@ -20,10 +20,14 @@ int64_t ToNanos(float seconds) {
 float EaseValue(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return -t * (t - 2);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return -t * (t - 2);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Ease::OutBack: {
       const float s = 1.70158f;
       float u = t - 1;
@@ -76,8 +80,10 @@ void TweenState::Finish(bool canceled) {
       Log::Error("tween completion failed with an unknown exception");
     }
   }
-  if (canceled) done.TrySetCanceled();
-  else done.TrySetResult();
+  if (canceled)
+    done.TrySetCanceled();
+  else
+    done.TrySetResult();
 }
 
 // ---- TweenHandle ----
@@ -227,31 +233,33 @@ TweenHandle ValueTween(Object* bound, Node* node, V to, float seconds, Get get, 
 }  // namespace
 
 TweenHandle Move(Node* node, Vec3 to, float seconds) {
-  return ValueTween(node, node, to, seconds, [](Node* n) { return n->Position(); },
-                    [](Node* n, Vec3 v) { n->SetPosition(v); });
+  return ValueTween(
+      node, node, to, seconds, [](Node* n) { return n->Position(); }, [](Node* n, Vec3 v) { n->SetPosition(v); });
 }
 
 TweenHandle MoveLocal(Node* node, Vec3 to, float seconds) {
-  return ValueTween(node, node, to, seconds, [](Node* n) { return n->LocalPosition(); },
-                    [](Node* n, Vec3 v) { n->SetLocalPosition(v); });
+  return ValueTween(
+      node, node, to, seconds, [](Node* n) { return n->LocalPosition(); },
+      [](Node* n, Vec3 v) { n->SetLocalPosition(v); });
 }
 
 TweenHandle Scale(Node* node, float to, float seconds) { return Scale(node, Vec3{to, to, to}, seconds); }
 
 TweenHandle Scale(Node* node, Vec3 to, float seconds) {
-  return ValueTween(node, node, to, seconds, [](Node* n) { return n->LocalScale(); },
-                    [](Node* n, Vec3 v) { n->SetLocalScale(v); });
+  return ValueTween(
+      node, node, to, seconds, [](Node* n) { return n->LocalScale(); }, [](Node* n, Vec3 v) { n->SetLocalScale(v); });
 }
 
 TweenHandle Rotate(Node* node, float toDegrees, float seconds) {
-  return ValueTween(node, node, toDegrees, seconds, [](Node* n) { return n->LocalRotation(); },
-                    [](Node* n, float v) { n->SetLocalRotation(v); });
+  return ValueTween(
+      node, node, toDegrees, seconds, [](Node* n) { return n->LocalRotation(); },
+      [](Node* n, float v) { n->SetLocalRotation(v); });
 }
 
 TweenHandle Fade(IAlpha* target, Object* bound, float to, float seconds) {
   if (!target || !bound) return Start(NewState(nullptr, 0));
-  return To(bound, [target] { return target->GetAlpha(); }, [target](float a) { target->SetAlpha(a); }, to,
-            seconds);
+  return To(
+      bound, [target] { return target->GetAlpha(); }, [target](float a) { target->SetAlpha(a); }, to, seconds);
 }
 
 TweenHandle To(Object* bound, std::function<float()> getter, std::function<void(float)> setter, float to,

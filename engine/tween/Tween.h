@@ -68,8 +68,8 @@ class TweenState {
  public:
   std::weak_ptr<Object> target;
   const Object* targetRaw = nullptr;
-  std::function<void()> begin;         // captures start values, runs at the first application
-  std::function<void(float)> apply;    // eased progress in [0, 1] (OutBack overshoots)
+  std::function<void()> begin;       // captures start values, runs at the first application
+  std::function<void(float)> apply;  // eased progress in [0, 1] (OutBack overshoots)
   std::function<void()> onComplete;
   int64_t startNanos = 0;
   int64_t startFrame = 0;

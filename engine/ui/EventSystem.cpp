@@ -184,9 +184,8 @@ void EventSystem::HandleDown(State& s, Vec2 p) {
   Node* drag = FindHandler<IDragHandler>(hit);
   d.pointerDrag = drag;
   if (drag) {
-    SendTo<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) {
-      h.OnInitializePotentialDrag(d);
-    });
+    SendTo<IInitializePotentialDragHandler>(
+        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
   }
 }
 

@@ -18,8 +18,8 @@ class TextCache;
 struct UiDrawContext {
   Painter& painter;
   TextCache& text;
-  Affine world;       // the node's local-to-world map
-  float alpha = 1;    // product of the canvas groups' alphas
+  Affine world;     // the node's local-to-world map
+  float alpha = 1;  // product of the canvas groups' alphas
 };
 
 class Graphic : public Component, public IAlpha {

@@ -39,7 +39,8 @@ Vec2 LayoutGroup::ContentSize() const {
     ++count;
   }
   if (count > 1) along += spacing_ * (count - 1);
-  if (axis_ == Axis::Horizontal) return {along + padding_.left + padding_.right, across + padding_.top + padding_.bottom};
+  if (axis_ == Axis::Horizontal)
+    return {along + padding_.left + padding_.right, across + padding_.top + padding_.bottom};
   return {across + padding_.left + padding_.right, along + padding_.top + padding_.bottom};
 }
 

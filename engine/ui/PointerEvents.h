@@ -36,11 +36,11 @@ struct PointerEventData {
   // Set false in OnInitializePotentialDrag to begin dragging on the first movement.
   bool useDragThreshold = true;
 
-  Ref<Node> hit;         // the node under the pointer now (topmost hit), or null
-  Ref<Node> pointerEnter;  // the innermost hovered node
-  Ref<Node> pointerPress;  // the node that handled the press (receives up and click), or null
+  Ref<Node> hit;              // the node under the pointer now (topmost hit), or null
+  Ref<Node> pointerEnter;     // the innermost hovered node
+  Ref<Node> pointerPress;     // the node that handled the press (receives up and click), or null
   Ref<Node> rawPointerPress;  // the node hit by the press
-  Ref<Node> pointerDrag;   // the node that receives this press's drag events, or null
+  Ref<Node> pointerDrag;      // the node that receives this press's drag events, or null
 
   Node* Hit() const { return hit.Get(); }
   Node* PointerPress() const { return pointerPress.Get(); }

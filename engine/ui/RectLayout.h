@@ -12,9 +12,15 @@ namespace Engine {
 
 // Where content sits in a rectangle (text alignment, layout groups).
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 // 0, 0.5 or 1 along x (left to right) and y (bottom to top) for an anchor.
 Vec2 AnchorFraction(TextAnchor anchor);

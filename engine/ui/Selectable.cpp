@@ -36,10 +36,18 @@ void Selectable::ApplyTint() {
   Graphic* g = TargetGraphic();
   if (!g) return;
   switch (s) {
-    case State::Normal: g->SetTint(colors_.normal); break;
-    case State::Highlighted: g->SetTint(colors_.highlighted); break;
-    case State::Pressed: g->SetTint(colors_.pressed); break;
-    case State::Disabled: g->SetTint(colors_.disabled); break;
+    case State::Normal:
+      g->SetTint(colors_.normal);
+      break;
+    case State::Highlighted:
+      g->SetTint(colors_.highlighted);
+      break;
+    case State::Pressed:
+      g->SetTint(colors_.pressed);
+      break;
+    case State::Disabled:
+      g->SetTint(colors_.disabled);
+      break;
   }
 }
 

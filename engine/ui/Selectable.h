@@ -34,7 +34,10 @@ class Selectable : public Component,
   Graphic* TargetGraphic() const;
   void SetTargetGraphic(Graphic* g) { target_ = g; }
   const ColorBlock& Colors() const { return colors_; }
-  void SetColors(const ColorBlock& c) { colors_ = c; ApplyTint(); }
+  void SetColors(const ColorBlock& c) {
+    colors_ = c;
+    ApplyTint();
+  }
   State CurrentState() const;
 
   void OnPointerDown(PointerEventData& data) override;

@@ -16,7 +16,8 @@ TextStyle Text::StyleFor(float k) const {
   s.color.a = 1;
   Node* n = GetNode();
   // A rectangle without width (a label only placed by its pivot) does not wrap.
-  if (wrap_ && n && n->RectSize().x > 0.5f) s.wrapWidth = std::max(1, static_cast<int>(std::floor(n->RectSize().x * k + 0.01f)));
+  if (wrap_ && n && n->RectSize().x > 0.5f)
+    s.wrapWidth = std::max(1, static_cast<int>(std::floor(n->RectSize().x * k + 0.01f)));
   int col = static_cast<int>(alignment_) % 3;
   s.align = col == 0 ? TextAlign::Left : (col == 1 ? TextAlign::Center : TextAlign::Right);
   s.lineSpacing = lineSpacing_;

@@ -17,7 +17,7 @@ struct UiDrawItem {
   Graphic* graphic = nullptr;
   Affine world;
   float alpha = 1;
-  int clip = -1;         // index into Clips(), -1 for none
+  int clip = -1;          // index into Clips(), -1 for none
   bool hittable = false;  // under a raycaster, and no canvas group above stops blocking hits
 };
 

@@ -19,7 +19,8 @@ void AdOverlay::Open(const std::string& placementId, std::function<void()> onCli
   Overlay::AddLabel(video, "AdTitle", "广告视频播放中", 64, Color::White());
   video->AddComponent<Button>()->OnClick().AddListener(std::move(onClick));
 
-  Node* counter = Overlay::AddBox(root.get(), "AdCountdown", {1, 1}, {-60, -90}, {360, 110}, Color::RGBA8(0, 0, 0, 160));
+  Node* counter =
+      Overlay::AddBox(root.get(), "AdCountdown", {1, 1}, {-60, -90}, {360, 110}, Color::RGBA8(0, 0, 0, 160));
   countdown_ = Overlay::AddLabel(counter, "Seconds", "", 44, Color::White());
 
   Button* close = Overlay::AddButton(root.get(), "AdClose", "关闭", {1, 1}, {-60, -90}, {220, 110}, Overlay::kNeutral);

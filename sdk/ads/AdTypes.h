@@ -93,11 +93,11 @@ struct AutoRewardedEvents {
   AdEvent<std::string> loaded;               // placement id
   AdEvent<std::string, AdError> loadFailed;  // placement id, why
   AdEvent<AdInfo> started;
-  AdEvent<AdInfo> ended;                     // the video played to its end (the countdown ran out)
+  AdEvent<AdInfo> ended;  // the video played to its end (the countdown ran out)
   AdEvent<AdInfo, AdError> playFailed;
   AdEvent<AdInfo> clicked;
-  AdEvent<AdInfo> rewarded;                  // the reward is granted
-  AdEvent<AdInfo> closed;                    // the player closed the video
+  AdEvent<AdInfo> rewarded;  // the reward is granted
+  AdEvent<AdInfo> closed;    // the player closed the video
 };
 
 }  // namespace Sdk::Ads

@@ -14,8 +14,7 @@ class IAdPresenter {
   // Opens the overlay for a video of `placementId`. `onClick`: the player tapped the video;
   // `onClose`: the player pressed the close button. Both are called on the main thread, and only
   // while the overlay is open.
-  virtual void Open(const std::string& placementId, std::function<void()> onClick,
-                    std::function<void()> onClose) = 0;
+  virtual void Open(const std::string& placementId, std::function<void()> onClick, std::function<void()> onClose) = 0;
   // Seconds left until the video ends (shown while the close button is not).
   virtual void SetCountdown(int secondsLeft) = 0;
   // The video has ended: the countdown goes and the close button appears.

@@ -52,8 +52,8 @@ Text* AddLabel(Node* parent, const std::string& name, const std::string& text, i
   return label;
 }
 
-Button* AddButton(Node* parent, const std::string& name, const std::string& caption, Vec2 anchor,
-                  Vec2 anchoredPosition, Vec2 size, Color color) {
+Button* AddButton(Node* parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 anchoredPosition,
+                  Vec2 size, Color color) {
   Node* n = AddBox(parent, name, anchor, anchoredPosition, size, color);
   AddLabel(n, "Caption", caption, 44, Color::White());
   return n->AddComponent<Button>();

@@ -29,8 +29,8 @@ std::shared_ptr<Engine::Node> MakeRoot(const std::string& name, int sortingOrder
 // A node stretched over its parent with an image of `color` (a hit target: it stops presses).
 Engine::Node* AddFill(Engine::Node* parent, const std::string& name, Engine::Color color);
 // A fixed-size area (no picture) placed at `anchoredPosition` from the `anchor` point of its parent.
-Engine::Node* AddArea(Engine::Node* parent, const std::string& name, Engine::Vec2 anchor,
-                      Engine::Vec2 anchoredPosition, Engine::Vec2 size);
+Engine::Node* AddArea(Engine::Node* parent, const std::string& name, Engine::Vec2 anchor, Engine::Vec2 anchoredPosition,
+                      Engine::Vec2 size);
 // A fixed-size box placed at `anchoredPosition` from the `anchor` point of its parent.
 Engine::Node* AddBox(Engine::Node* parent, const std::string& name, Engine::Vec2 anchor, Engine::Vec2 anchoredPosition,
                      Engine::Vec2 size, Engine::Color color);

@@ -39,14 +39,18 @@ class SectionReader {
   void String(const char* name, std::string& out) {
     const Json* v = Take(name);
     if (!v) return;
-    if (v->is_string()) out = v->get<std::string>();
-    else Bad(name);
+    if (v->is_string())
+      out = v->get<std::string>();
+    else
+      Bad(name);
   }
   void Bool(const char* name, bool& out) {
     const Json* v = Take(name);
     if (!v) return;
-    if (v->is_boolean()) out = v->get<bool>();
-    else Bad(name);
+    if (v->is_boolean())
+      out = v->get<bool>();
+    else
+      Bad(name);
   }
   void Int(const char* name, int& out, int64_t min, int64_t max) {
     const Json* v = Take(name);
@@ -64,9 +68,12 @@ class SectionReader {
   void Order(const char* name, CallbackOrder& out) {
     const Json* v = Take(name);
     if (!v) return;
-    if (v->is_string() && *v == "reward-close") out = CallbackOrder::RewardThenClose;
-    else if (v->is_string() && *v == "close-reward") out = CallbackOrder::CloseThenReward;
-    else Bad(name);
+    if (v->is_string() && *v == "reward-close")
+      out = CallbackOrder::RewardThenClose;
+    else if (v->is_string() && *v == "close-reward")
+      out = CallbackOrder::CloseThenReward;
+    else
+      Bad(name);
   }
   void StringMap(const char* name, std::map<std::string, std::string>& out) {
     const Json* v = Take(name);
@@ -76,8 +83,10 @@ class SectionReader {
       return;
     }
     for (auto it = v->begin(); it != v->end(); ++it) {
-      if (it.value().is_string()) out[it.key()] = it.value().get<std::string>();
-      else bad_.push_back(prefix_ + name + "." + it.key());
+      if (it.value().is_string())
+        out[it.key()] = it.value().get<std::string>();
+      else
+        bad_.push_back(prefix_ + name + "." + it.key());
     }
   }
   const Json* Section(const char* name) {
@@ -154,9 +163,12 @@ void EnvBool(const char* name, bool& out) {
   const char* v = Env(name);
   if (!v) return;
   std::string s(v);
-  if (s == "1" || s == "true" || s == "ok") out = true;
-  else if (s == "0" || s == "false" || s == "fail") out = false;
-  else Engine::Log::Warning(Engine::StrFormat("sdk settings: {0} is not a flag; ignored", name));
+  if (s == "1" || s == "true" || s == "ok")
+    out = true;
+  else if (s == "0" || s == "false" || s == "fail")
+    out = false;
+  else
+    Engine::Log::Warning(Engine::StrFormat("sdk settings: {0} is not a flag; ignored", name));
 }
 
 void EnvInt(const char* name, int& out, int64_t min, int64_t max) {
@@ -190,8 +202,8 @@ bool SdkSettings::Apply(std::string_view text, SdkSettings& into, std::string_vi
   if (!bad.empty()) {
     std::string names;
     for (const auto& b : bad) names += (names.empty() ? "" : ", ") + b;
-    Engine::Log::Warning(Engine::StrFormat("sdk settings: {0}: ignored members of the wrong type or unknown: {1}",
-                                           source, names));
+    Engine::Log::Warning(
+        Engine::StrFormat("sdk settings: {0}: ignored members of the wrong type or unknown: {1}", source, names));
   }
   into = std::move(result);
   return true;
@@ -216,9 +228,13 @@ void SdkSettings::ApplyEnvironment(SdkSettings& into) {
   EnvBool("VELTRANE_AD_REWARDED", ads.behaviour.rewarded);
   if (const char* v = Env("VELTRANE_AD_CALLBACK_ORDER")) {
     std::string s(v);
-    if (s == "reward-close") ads.behaviour.order = CallbackOrder::RewardThenClose;
-    else if (s == "close-reward") ads.behaviour.order = CallbackOrder::CloseThenReward;
-    else Engine::Log::Warning("sdk settings: VELTRANE_AD_CALLBACK_ORDER is neither reward-close nor close-reward; ignored");
+    if (s == "reward-close")
+      ads.behaviour.order = CallbackOrder::RewardThenClose;
+    else if (s == "close-reward")
+      ads.behaviour.order = CallbackOrder::CloseThenReward;
+    else
+      Engine::Log::Warning(
+          "sdk settings: VELTRANE_AD_CALLBACK_ORDER is neither reward-close nor close-reward; ignored");
   }
   EnvInt("VELTRANE_AD_LOAD_DELAY_MS", ads.behaviour.loadDelayMs, 0, kMaxDelayMs);
   EnvInt("VELTRANE_AD_COUNTDOWN_MS", ads.behaviour.countdownMs, 0, kMaxDelayMs);

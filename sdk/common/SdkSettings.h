@@ -34,20 +34,20 @@ enum class CallbackOrder { RewardThenClose, CloseThenReward };
 
 // How the rewarded-video stand-in behaves.
 struct AdBehaviour {
-  bool fill = true;           // placements load (and become ready), or every load reports no fill
-  bool rewarded = true;       // a shown video grants its reward
+  bool fill = true;      // placements load (and become ready), or every load reports no fill
+  bool rewarded = true;  // a shown video grants its reward
   CallbackOrder order = CallbackOrder::RewardThenClose;
-  int loadDelayMs = 500;      // from the start of a load to its result
-  int countdownMs = 3000;     // how long a video plays before its close button appears
-  int callbackDelayMs = 0;    // on the SDK thread, before each reward or close callback
-  int retryDelayMs = 10000;   // after a failed load, until the next attempt
+  int loadDelayMs = 500;     // from the start of a load to its result
+  int countdownMs = 3000;    // how long a video plays before its close button appears
+  int callbackDelayMs = 0;   // on the SDK thread, before each reward or close callback
+  int retryDelayMs = 10000;  // after a failed load, until the next attempt
 
   bool operator==(const AdBehaviour&) const = default;
 };
 
 struct AdSettings {
   std::string appId;
-  std::string appKey;  // secret
+  std::string appKey;                             // secret
   std::map<std::string, std::string> placements;  // name -> placement id
   AdBehaviour behaviour;
 };

@@ -50,7 +50,8 @@ std::optional<Account> LocalAccountStore::Parse(std::string_view text) {
   auto scopes = j.find("scopes");
   if (unionId == j.end() || !IsIdentifier(*unionId)) return std::nullopt;
   if (openId == j.end() || !IsIdentifier(*openId)) return std::nullopt;
-  if (nickname == j.end() || !nickname->is_string() || nickname->get_ref<const std::string&>().size() > kMaxNicknameBytes) {
+  if (nickname == j.end() || !nickname->is_string() ||
+      nickname->get_ref<const std::string&>().size() > kMaxNicknameBytes) {
     return std::nullopt;
   }
   if (scopes == j.end() || !scopes->is_array() || scopes->size() > kMaxScopes) return std::nullopt;

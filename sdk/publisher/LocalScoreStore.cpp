@@ -30,9 +30,7 @@ void SortBoard(std::vector<ScoreEntry>& entries) {
 
 }  // namespace
 
-std::filesystem::path LocalScoreStore::FilePath() {
-  return Engine::Paths::UserDir() / "sdk" / "publisher-scores.json";
-}
+std::filesystem::path LocalScoreStore::FilePath() { return Engine::Paths::UserDir() / "sdk" / "publisher-scores.json"; }
 
 std::optional<LocalScoreStore::Boards> LocalScoreStore::Parse(std::string_view text) {
   Json j = Json::parse(text.begin(), text.end(), nullptr, false);
@@ -57,8 +55,8 @@ std::optional<LocalScoreStore::Boards> LocalScoreStore::Parse(std::string_view t
       if (score == e.end() || !score->is_number_integer()) return std::nullopt;
       if (score->is_number_unsigned() && score->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
       ScoreEntry entry{unionId->get<std::string>(), nickname->get<std::string>(), score->get<int64_t>()};
-      bool repeated = std::any_of(entries.begin(), entries.end(),
-                                  [&](const ScoreEntry& x) { return x.unionId == entry.unionId; });
+      bool repeated =
+          std::any_of(entries.begin(), entries.end(), [&](const ScoreEntry& x) { return x.unionId == entry.unionId; });
       if (repeated) return std::nullopt;
       entries.push_back(std::move(entry));
     }
@@ -106,8 +104,8 @@ bool LocalScoreStore::Save(const Boards& boards) {
 bool LocalScoreStore::Record(Boards& boards, const std::string& leaderboardId, const Account& account, int64_t score) {
   if (!boards.count(leaderboardId) && boards.size() >= kMaxBoards) return false;
   std::vector<ScoreEntry>& entries = boards[leaderboardId];
-  auto it = std::find_if(entries.begin(), entries.end(),
-                         [&](const ScoreEntry& e) { return e.unionId == account.unionId; });
+  auto it =
+      std::find_if(entries.begin(), entries.end(), [&](const ScoreEntry& e) { return e.unionId == account.unionId; });
   if (it == entries.end()) {
     entries.push_back({account.unionId, account.nickname, score});
   } else {

@@ -35,7 +35,8 @@ Node* MakeDialog(const std::shared_ptr<Node>& root, Vec2 panelSize) {
 
 void AddRow(Node* list, int rank, const ScoreEntry& entry, float width) {
   Color shade = rank % 2 ? Color::RGBA8(236, 230, 218) : Color::RGBA8(244, 239, 230);
-  Node* row = Overlay::AddBox(list, StrFormat("LeaderboardRow{0}", rank), {0.5f, 1}, {0, 0}, {width, kRowHeight}, shade);
+  Node* row =
+      Overlay::AddBox(list, StrFormat("LeaderboardRow{0}", rank), {0.5f, 1}, {0, 0}, {width, kRowHeight}, shade);
   row->GetComponent<Image>()->SetRaycastTarget(false);  // presses reach the scroll view
   Node* rankBox = Overlay::AddArea(row, "Rank", {0, 0.5f}, {20, 0}, {120, kRowHeight});
   Overlay::AddLabel(rankBox, "Text", std::to_string(rank), 44, Overlay::kInk);
@@ -90,8 +91,8 @@ void PublisherOverlay::ShowLeaderboard(const std::vector<ScoreEntry>& entries, s
   Overlay::AddLabel(title, "Text", "排行榜", 60, Overlay::kInk);
 
   const float width = 880, viewHeight = 1440;
-  Node* viewport = Overlay::AddBox(panel, "Viewport", {0.5f, 1}, {0, -210}, {width, viewHeight},
-                                   Color::RGBA8(255, 255, 255, 90));
+  Node* viewport =
+      Overlay::AddBox(panel, "Viewport", {0.5f, 1}, {0, -210}, {width, viewHeight}, Color::RGBA8(255, 255, 255, 90));
   viewport->AddComponent<RectMask>();
   std::shared_ptr<Node> list = Node::Create("List", viewport);
   size_t rows = std::min(entries.size(), kMaxRows);

@@ -32,10 +32,20 @@ bool DecodeOne(std::string_view s, size_t& i, char32_t& cp) {
   }
   int extra;
   char32_t min;
-  if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; min = 0x80; }
-  else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; min = 0x800; }
-  else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; min = 0x10000; }
-  else return false;
+  if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b0 & 0x1F;
+    min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b0 & 0x0F;
+    min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b0 & 0x07;
+    min = 0x10000;
+  } else
+    return false;
   if (s.size() - i <= static_cast<size_t>(extra)) return false;
   for (int k = 1; k <= extra; ++k) {
     uint8_t b = byte(i + k);
@@ -180,9 +190,7 @@ class Reader {
     return list;
   }
 
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw ReadError(what + " at byte " + std::to_string(pos_));
-  }
+  [[noreturn]] void Fail(const std::string& what) const { throw ReadError(what + " at byte " + std::to_string(pos_)); }
 
  private:
   void Need(size_t n, const char* what) {

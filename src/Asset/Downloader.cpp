@@ -41,8 +41,10 @@ int JsonDepth(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -173,7 +175,7 @@ Engine::Task<std::optional<Downloader::VersionInfo>> Downloader::LoadRemoteActiv
 }
 
 Engine::Task<std::optional<Downloader::VersionInfo>> Downloader::LoadRemoteActiveVersionFile(int retryCount,
-                                                                                              int timeInterval) {
+                                                                                             int timeInterval) {
   while (retryCount > 0) {
     retryCount -= 1;
     std::optional<VersionInfo> info = co_await LoadRemoteActiveVersionFile();

@@ -5,9 +5,9 @@
 //   <base>/Android/<N>/bundles/config.bin             the catalogue of version N
 //   <base>/Android/<N>/bundles/<bundle name>          each bundle
 // It compares the server's version with the local catalogue (the update copy's, else the packaged
-// one; files and reads are the Loader's), downloads the new catalogue and every new or changed bundle, deletes bundles that are gone
-// and swaps the new catalogue in last. Nothing in the application starts it: an integration that
-// wants updates calls Init with the server's base address before the catalogues are loaded.
+// one; files and reads are the Loader's), downloads the new catalogue and every new or changed bundle, deletes bundles
+// that are gone and swaps the new catalogue in last. Nothing in the application starts it: an integration that wants
+// updates calls Init with the server's base address before the catalogues are loaded.
 //
 // Safety rules, on top of the plain flow:
 // - every bundle name of a server catalogue must be a plain file name (not empty, no '/', '\\',
@@ -100,10 +100,10 @@ class Downloader : public Singleton<Downloader> {
 
   // Downloads url to localPath (through "<localPath>.download" and a rename), with retries as
   // above, or one attempt. `progress` receives 1.0 after each attempt.
-  Engine::Task<bool> DownloadFile(std::string url, std::filesystem::path localPath, int retryCount,
-                                  int timeInterval, std::function<void(float)> progress, FileCheck check);
-  Engine::Task<bool> DownloadFile(std::string url, std::filesystem::path localPath,
+  Engine::Task<bool> DownloadFile(std::string url, std::filesystem::path localPath, int retryCount, int timeInterval,
                                   std::function<void(float)> progress, FileCheck check);
+  Engine::Task<bool> DownloadFile(std::string url, std::filesystem::path localPath, std::function<void(float)> progress,
+                                  FileCheck check);
 
   // The remote bundles that are new or whose Crc differs (all of them when local is null), in
   // map order; fills removeList with the local bundles remote lacks.

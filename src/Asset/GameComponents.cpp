@@ -20,7 +20,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Veltrane::ScreenAdapt>("ScreenAdapt");
   ComponentRegistry::Register<LoginUI>("LoginUI").Field("StartGame", &LoginUI::StartGame);
   ComponentRegistry::Register<ToastG>("ToastG").Field("info", &ToastG::info).Field("canvasGroup", &ToastG::canvasGroup);
-  ComponentRegistry::Register<Toast>("Toast").Field("iconImage", &Toast::iconImage).Field("valueText", &Toast::valueText);
+  ComponentRegistry::Register<Toast>("Toast")
+      .Field("iconImage", &Toast::iconImage)
+      .Field("valueText", &Toast::valueText);
   ComponentRegistry::Register<Floating>("Floating").Field("textComponent", &Floating::textComponent);
 }
 

@@ -241,8 +241,10 @@ Engine::Task<bool> Loader::LoadAsync(std::shared_ptr<AssetRef> record, std::type
       record->UpdateUsage();
       Engine::Task<Engine::AssetObject> loading = bundles.back()->assetBundle->LoadAssetAsync(AssetName(*record), type);
       Engine::AssetObject object = co_await loading;
-      if (object) Loaded(*record, std::move(object), type);
-      else state->failed = true;
+      if (object)
+        Loaded(*record, std::move(object), type);
+      else
+        state->failed = true;
     }
     if (state->failed) LetGo(record.get(), state->held);
   }

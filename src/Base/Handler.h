@@ -21,9 +21,7 @@ struct HandlerIdentity {
   std::weak_ptr<Engine::Object> life;
   bool tracked = false;
 
-  bool operator==(const HandlerIdentity& o) const {
-    return target == o.target && cls == o.cls && method == o.method;
-  }
+  bool operator==(const HandlerIdentity& o) const { return target == o.target && cls == o.cls && method == o.method; }
   bool Alive() const {
     if (!tracked) return true;
     auto s = life.lock();

@@ -134,7 +134,8 @@ Engine::Task<void> AudioManager::LoadAttackList(AttackList* list) {
     clips.clear();
     list->numbers.clear();
     for (const char* path : AttackPaths) {
-      Engine::Task<Clip> loading = Singleton<Loader>::Instance()->LoadAsset_Async<Engine::AudioClip>(path, soundObject.Get());
+      Engine::Task<Clip> loading =
+          Singleton<Loader>::Instance()->LoadAsset_Async<Engine::AudioClip>(path, soundObject.Get());
       Clip clip = co_await loading;
       if (!clip) continue;
       clips.push_back(clip);

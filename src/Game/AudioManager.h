@@ -120,7 +120,20 @@ class AudioManager : public Veltrane::Asset::Singleton<AudioManager> {
   friend class Veltrane::Asset::Singleton<AudioManager>;
   AudioManager() = default;
 
-  enum Effect { Box, CoinAdd, CoinSpend, HealthAdd, UnitPlace, ShieldAdd, Toast, Click, Refresh, Popup, Result, EffectCount };
+  enum Effect {
+    Box,
+    CoinAdd,
+    CoinSpend,
+    HealthAdd,
+    UnitPlace,
+    ShieldAdd,
+    Toast,
+    Click,
+    Refresh,
+    Popup,
+    Result,
+    EffectCount
+  };
   struct EffectInfo {
     Clip AudioManager::*field;
     const char* path;

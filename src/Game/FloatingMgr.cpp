@@ -35,7 +35,8 @@ Engine::Task<void> FloatingMgr::Fly(const char* templatePath, Engine::Ref<Engine
   Engine::Task<std::shared_ptr<Engine::Node>> cloning = Singleton<Loader>::Instance()->Clone_Async(templatePath);
   std::shared_ptr<Engine::Node> clone = co_await cloning;
   if (!clone) co_return;  // the loader has logged why
-  Engine::Task<void> flying = DoFly(clone, std::move(parent), startPosition, std::move(targetTransform), std::move(text));
+  Engine::Task<void> flying =
+      DoFly(clone, std::move(parent), startPosition, std::move(targetTransform), std::move(text));
   co_await flying;
 }
 

@@ -112,12 +112,11 @@ void RewardedAdMgr::onAdVideoClosed(const Sdk::Ads::AdInfo& info) {
   });
 }
 
-void RewardedAdMgr::onLoaded(const std::string& placementId) {
-  Engine::Log::Info("激励视频加载成功：" + placementId);
-}
+void RewardedAdMgr::onLoaded(const std::string& placementId) { Engine::Log::Info("激励视频加载成功：" + placementId); }
 
 void RewardedAdMgr::onLoadFailed(const std::string& placementId, const Sdk::Ads::AdError& error) {
-  Engine::Log::Info(Engine::StrFormat("激励视频加载失败：{0}，错误码 {1}，{2}", placementId, error.code, error.message));
+  Engine::Log::Info(
+      Engine::StrFormat("激励视频加载失败：{0}，错误码 {1}，{2}", placementId, error.code, error.message));
 }
 
 void RewardedAdMgr::onVideoStarted(const Sdk::Ads::AdInfo& info) {
@@ -129,9 +128,8 @@ void RewardedAdMgr::onVideoEnded(const Sdk::Ads::AdInfo& info) {
 }
 
 void RewardedAdMgr::onVideoFailed(const Sdk::Ads::AdInfo& info, const Sdk::Ads::AdError& error) {
-  Engine::Log::Info(Engine::StrFormat("激励视频播放失败：{0}，错误码 {1}，{2}", info.ToJson(), error.code, error.message));
+  Engine::Log::Info(
+      Engine::StrFormat("激励视频播放失败：{0}，错误码 {1}，{2}", info.ToJson(), error.code, error.message));
 }
 
-void RewardedAdMgr::onClicked(const Sdk::Ads::AdInfo& info) {
-  Engine::Log::Info("激励视频被点击：" + info.ToJson());
-}
+void RewardedAdMgr::onClicked(const Sdk::Ads::AdInfo& info) { Engine::Log::Info("激励视频被点击：" + info.ToJson()); }

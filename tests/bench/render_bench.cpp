@@ -65,8 +65,12 @@ struct BenchScene {
       img->SetSprite(sprites[i % sprites.size()]);
       if (i % 5 == 0) img->SetColor(Color(1, 1, 1, 0.7f));
     }
-    const char* texts[] = {"金币不足，无法开始战斗", "<color=#ffd700>+12</color>", "设置已保存",
-                           "<color=#C32736>受伤时</color>，玩家最大血量<color=green>+15</color>", "第10关", "1.2K / 3.5K"};
+    const char* texts[] = {"金币不足，无法开始战斗",
+                           "<color=#ffd700>+12</color>",
+                           "设置已保存",
+                           "<color=#C32736>受伤时</color>，玩家最大血量<color=green>+15</color>",
+                           "第10关",
+                           "1.2K / 3.5K"};
     for (int i = 0; i < 60; ++i) {
       auto n = Node::Create("Label" + std::to_string(i), canvas.get());
       RectLayout::Place(*n, {0, 0}, {static_cast<float>((i * 53) % 700), static_cast<float>(60 + i * 37)}, {380, 60});

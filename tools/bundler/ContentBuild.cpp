@@ -26,9 +26,10 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
 struct LastError {
   std::string text;
   int sink;
-  LastError() : sink(Engine::Log::AddSink([this](const Engine::LogLine& l) {
-      if (l.level == Engine::LogLevel::Error) text = l.text;
-    })) {}
+  LastError()
+      : sink(Engine::Log::AddSink([this](const Engine::LogLine& l) {
+          if (l.level == Engine::LogLevel::Error) text = l.text;
+        })) {}
   ~LastError() { Engine::Log::RemoveSink(sink); }
 };
 
@@ -76,9 +77,12 @@ std::optional<std::string> ContentBuild::BundleOf(const std::string& resourcePat
   if (slash == std::string::npos || slash == 0) return std::nullopt;
   std::string folder = rest.substr(0, slash);
   for (char& c : folder) {
-    if (c == '/') c = '_';
-    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return std::nullopt;
+    if (c == '/')
+      c = '_';
+    else if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+      return std::nullopt;
   }
   return folder + ".bundle";
 }

@@ -14,10 +14,14 @@ int main(int argc, char** argv) {
   int version = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string key = argv[i];
-    if (key == "--list") listing = argv[i + 1];
-    else if (key == "--out") out = argv[i + 1];
-    else if (key == "--version") version = std::atoi(argv[i + 1]);
-    else listing.clear(), out.clear(), i = argc;
+    if (key == "--list")
+      listing = argv[i + 1];
+    else if (key == "--out")
+      out = argv[i + 1];
+    else if (key == "--version")
+      version = std::atoi(argv[i + 1]);
+    else
+      listing.clear(), out.clear(), i = argc;
   }
   if (listing.empty() || out.empty() || argc % 2 == 0) {
     std::fprintf(stderr, "usage: bundler --list LISTING --out DIR [--version N]\n");

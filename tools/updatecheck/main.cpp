@@ -16,17 +16,19 @@
 
 namespace {
 
-const char* Usage() {
-  return "usage: updatecheck --server URL [--data-dir DIR] [--package-dir DIR] [--stall-ms N]\n";
-}
+const char* Usage() { return "usage: updatecheck --server URL [--data-dir DIR] [--package-dir DIR] [--stall-ms N]\n"; }
 
 const char* ResultName(Veltrane::Asset::Downloader::Result r) {
   using R = Veltrane::Asset::Downloader::Result;
   switch (r) {
-    case R::E_None: return "E_None (already current)";
-    case R::E_Failure: return "E_Failure";
-    case R::E_Interrupted: return "E_Interrupted";
-    case R::E_Success: return "E_Success";
+    case R::E_None:
+      return "E_None (already current)";
+    case R::E_Failure:
+      return "E_Failure";
+    case R::E_Interrupted:
+      return "E_Interrupted";
+    case R::E_Success:
+      return "E_Success";
   }
   return "?";
 }
@@ -41,10 +43,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
     const bool hasValue = i + 1 < args.size();
-    if (args[i] == "--server" && hasValue) server = args[++i];
-    else if (args[i] == "--data-dir" && hasValue) options.dataDir = args[++i];
-    else if (args[i] == "--package-dir" && hasValue) options.packageDir = args[++i];
-    else if (args[i] == "--stall-ms" && hasValue) stallMs = std::atoi(args[++i].c_str());
+    if (args[i] == "--server" && hasValue)
+      server = args[++i];
+    else if (args[i] == "--data-dir" && hasValue)
+      options.dataDir = args[++i];
+    else if (args[i] == "--package-dir" && hasValue)
+      options.packageDir = args[++i];
+    else if (args[i] == "--stall-ms" && hasValue)
+      stallMs = std::atoi(args[++i].c_str());
     else {
       std::fputs(Usage(), stderr);
       return 2;
@@ -61,9 +67,8 @@ int main(int argc, char** argv) {
   std::printf("update copy: %s\n", Engine::Paths::UserDir().string().c_str());
   auto* downloader = Veltrane::Asset::Downloader::Instance();
   downloader->networkOptions.stallTimeoutMs = stallMs > 0 ? stallMs : 15000;
-  Engine::Task<Veltrane::Asset::Downloader::Result> task = downloader->Init(server, [](float done, float total) {
-    std::printf("  %.0f / %.0f bytes\n", done, total);
-  });
+  Engine::Task<Veltrane::Asset::Downloader::Result> task =
+      downloader->Init(server, [](float done, float total) { std::printf("  %.0f / %.0f bytes\n", done, total); });
   // Real time drives the frames here, so the waits between attempts take their real length.
   auto last = std::chrono::steady_clock::now();
   while (!task.IsCompleted()) {

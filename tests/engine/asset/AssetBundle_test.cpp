@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -43,9 +43,8 @@ class AssetBundleTest : public ::testing::Test {
           return std::make_shared<TextAsset>(TextAsset{std::string(b.begin(), b.end())});
         },
         nullptr, [](TextAsset& t) { t.released = true; });
-    AssetTypes::Register<OtherAsset>("other", "other", [](std::span<const uint8_t>, const std::string&) {
-      return std::make_shared<OtherAsset>();
-    });
+    AssetTypes::Register<OtherAsset>(
+        "other", "other", [](std::span<const uint8_t>, const std::string&) { return std::make_shared<OtherAsset>(); });
     dir = fs::temp_directory_path() / ("veltrane_bundle_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
   }

@@ -215,18 +215,18 @@ TEST_F(TemplateTest, BrokenTemplatesGiveNothingAndOneErrorLine) {
        "not of the field's type"},
       {"no component of the type", R"([{"type": "Panel", "fields": {"label": {"node": ""}}}])",
        "not of the field's type"},
-      {"asset not linked", R"([{"type": "Panel", "fields": {"picture": {"asset": "Assets/x.png"}}}])",
-       "is not loaded"},
+      {"asset not linked", R"([{"type": "Panel", "fields": {"picture": {"asset": "Assets/x.png"}}}])", "is not loaded"},
   };
   for (const Case& c : cases) {
-    auto t = Template::Parse(std::string(R"({"version": 1, "root": {"name": "R", "components": )") + c.components + "}}",
-                             "Bad.prefab");
+    auto t = Template::Parse(
+        std::string(R"({"version": 1, "root": {"name": "R", "components": )") + c.components + "}}", "Bad.prefab");
     ASSERT_TRUE(t) << c.what;
     size_t before = LiveRoots();
     LogCapture log;
     EXPECT_FALSE(t->Instantiate()) << c.what;
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << c.what;
-    EXPECT_TRUE(log.Contains(c.reason, LogLevel::Error)) << c.what << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    EXPECT_TRUE(log.Contains(c.reason, LogLevel::Error))
+        << c.what << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
     EXPECT_EQ(LiveRoots(), before) << c.what << ": no half-built copy is left behind";
   }
 }
@@ -245,15 +245,17 @@ TEST_F(TemplateTest, MalformedDocumentsAreRefusedWithOneErrorLine) {
       {"children not a list", R"({"version": 1, "root": {"name": "R", "children": {}}})"},
       {"component without type", R"({"version": 1, "root": {"name": "R", "components": [{}]}})"},
       {"fields not an object", R"({"version": 1, "root": {"name": "R", "components": [{"type": "L", "fields": 1}]}})"},
-      {"too deep", [] {
+      {"too deep",
+       [] {
          std::string s = R"({"version": 1, "root": )";
          for (int i = 0; i < Template::MaxDepth + 1; ++i) s += R"({"name": "n", "children": [)";
          s += R"({"name": "leaf"})";
          for (int i = 0; i < Template::MaxDepth + 1; ++i) s += "]}";
          return s + "}";
        }()},
-      {"field value too deep", std::string(R"({"version": 1, "root": {"name": "R", "components": [{"type": "L", "fields": {"f": )") +
-                                   std::string(40, '[') + std::string(40, ']') + "}}]}}"},
+      {"field value too deep",
+       std::string(R"({"version": 1, "root": {"name": "R", "components": [{"type": "L", "fields": {"f": )") +
+           std::string(40, '[') + std::string(40, ']') + "}}]}}"},
   };
   for (const auto& [what, json] : cases) {
     LogCapture log;
@@ -361,7 +363,8 @@ TEST_F(TemplateTest, ALongChainOfTemplatesNamingTheNextIsRefused) {
   BundleWriter chain;
   for (int i = 0; i < count; ++i) {
     std::string fields = i + 1 < count ? R"("picture": {"asset": ")" + path(i + 1) + R"("})" : "";
-    std::string json = R"({"version": 1, "root": {"name": "T", "components": [{"type": "Panel", "fields": {)" + fields + "}}]}}";
+    std::string json =
+        R"({"version": 1, "root": {"name": "T", "components": [{"type": "Panel", "fields": {)" + fields + "}}]}}";
     chain.Add(path(i), "template", std::vector<uint8_t>(json.begin(), json.end()));
   }
   auto bundle = AssetBundle::LoadFromMemory(*chain.Build(), "chain");

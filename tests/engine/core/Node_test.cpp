@@ -177,7 +177,7 @@ TEST_F(NodeTest, SetParentKeepsTheWorldPositionOrTheLocalOne) {
 
   c->SetParent(p1.get(), false);
   EXPECT_NEAR(c->LocalPosition().x, 130, 1e-4);  // the local values carried over unchanged
-  c->SetParent(c.get());                          // refused
+  c->SetParent(c.get());                         // refused
   EXPECT_EQ(c->Parent(), p1.get());
 }
 

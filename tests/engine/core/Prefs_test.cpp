@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -83,16 +83,16 @@ TEST_F(PrefsTest, UnsavedChangesAreNotWritten) {
 TEST_F(PrefsTest, CorruptFilesGiveTheDefaultsAndOneWarning) {
   const std::string header = "VELTRANE-PREFS 1\n";
   const std::vector<std::string> corrupt = {
-      "",                                  // empty
-      "garbage\n",                         // wrong header
-      header + "i\tkey\t12",               // cut off before the newline
-      header + "i\tkey\tnot-a-number\n",   // bad int
-      header + "i\tkey\t99999999999\n",    // out of range
-      header + "f\tkey\tnan\n",            // not finite
-      header + "x\tkey\t1\n",              // unknown type
-      header + "s\tkey\tbad\\q\n",         // bad escape
-      header + "i key 1\n",                // no tabs
-      std::string("\0\1\2\3", 4),          // binary
+      "",                                 // empty
+      "garbage\n",                        // wrong header
+      header + "i\tkey\t12",              // cut off before the newline
+      header + "i\tkey\tnot-a-number\n",  // bad int
+      header + "i\tkey\t99999999999\n",   // out of range
+      header + "f\tkey\tnan\n",           // not finite
+      header + "x\tkey\t1\n",             // unknown type
+      header + "s\tkey\tbad\\q\n",        // bad escape
+      header + "i key 1\n",               // no tabs
+      std::string("\0\1\2\3", 4),         // binary
   };
   for (const auto& text : corrupt) {
     LogCapture log;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -13,8 +13,8 @@
 #include "engine/app/App.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Http.h"
-#include "engine/task/Scheduler.h"
 #include "engine/net/LocalHttpServer.h"
+#include "engine/task/Scheduler.h"
 
 using namespace Engine;
 using VeltraneTest::LocalHttpServer;

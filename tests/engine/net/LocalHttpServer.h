@@ -122,7 +122,8 @@ class LocalHttpServer {
       res.set_content(reply.body, "application/octet-stream");
       return;
     }
-    const size_t sent = reply.kind == Reply::Kind::Truncated ? reply.body.size() / 2 : std::min<size_t>(4, reply.body.size());
+    const size_t sent =
+        reply.kind == Reply::Kind::Truncated ? reply.body.size() / 2 : std::min<size_t>(4, reply.body.size());
     std::string body = reply.body;
     const bool stall = reply.kind == Reply::Kind::Stall;
     res.set_content_provider(body.size(), "application/octet-stream",

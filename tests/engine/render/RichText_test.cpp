@@ -43,9 +43,10 @@ TEST(RichText, SplitsColourRuns) {
   }
   // A long text of '<' with no '>' near any of them is plain text.
   const std::string angles(20000, '<');
-  EXPECT_EQ(RichText::Parse(angles + "<color=red>x"), (std::vector<TextRun>{{angles, std::nullopt},
-                                                                           {"x", Color::RGBA8(255, 0, 0)}}));
-  EXPECT_EQ(RichText::Strip("<color=#C32736>受伤时</color>，玩家最大血量<color=green>+15</color>"), "受伤时，玩家最大血量+15");
+  EXPECT_EQ(RichText::Parse(angles + "<color=red>x"),
+            (std::vector<TextRun>{{angles, std::nullopt}, {"x", Color::RGBA8(255, 0, 0)}}));
+  EXPECT_EQ(RichText::Strip("<color=#C32736>受伤时</color>，玩家最大血量<color=green>+15</color>"),
+            "受伤时，玩家最大血量+15");
 }
 
 TEST(RichText, ParsesColourValues) {

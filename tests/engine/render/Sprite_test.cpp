@@ -18,7 +18,7 @@ namespace {
 std::vector<uint8_t> Checker() {
   // 4 x 2: top row red, green, blue, white; bottom row transparent black.
   return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255,
-          0, 0, 0, 0,     0, 0, 0, 0,     0, 0, 0, 0,     0, 0, 0, 0};
+          0,   0, 0, 0,   0, 0,   0, 0,   0, 0, 0,   0,   0,   0,   0,   0};
 }
 
 TEST(Sprite, DecodesPngAndRawPixelsAndCutsSubRectangles) {
@@ -52,8 +52,8 @@ TEST(Sprite, BadInputGivesNullAndOneErrorLine) {
   EXPECT_EQ(Sprite::FromPng(junk, "junk.png"), nullptr);
   EXPECT_EQ(Sprite::FromPng({}, "empty.png"), nullptr);
   // A valid signature and header claiming 100000 x 100000 pixels: refused before decoding.
-  const uint8_t huge[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                          0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 6, 0, 0, 0};
+  const uint8_t huge[] = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                          'R',  0,   1,   0x86, 0xa0, 0,    1,    0x86, 0xa0, 8, 6, 0,  0,   0};
   EXPECT_EQ(Sprite::FromPng(huge, "huge.png"), nullptr);
   EXPECT_TRUE(log.Contains("out of range", LogLevel::Error));
   EXPECT_EQ(Sprite::FromPixels(4, 4, Checker(), "short"), nullptr);
@@ -96,8 +96,7 @@ TEST(Screen, LetterboxesThePortraitDesignIntoAnyOutput) {
     Rect view;
   };
   const Case cases[] = {
-      {{1080, 2340}, {0, 0, 1080, 2340}},
-      {{540, 1170}, {0, 0, 540, 1170}},
+      {{1080, 2340}, {0, 0, 1080, 2340}},  {{540, 1170}, {0, 0, 540, 1170}},
       {{1920, 1080}, {711, 0, 498, 1080}},  // landscape: bars left and right
       {{1080, 1920}, {97, 0, 886, 1920}},   // wider than the design: bars at the sides
       {{1080, 2400}, {0, 30, 1080, 2340}},  // taller: bars top and bottom

@@ -222,10 +222,9 @@ TEST_P(DelayTest, CompletesAtTheFirstFrameWhoseScaledTimeReachesTheDelay) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DelayTest,
                          ::testing::Values(DelayCase{30, 60, 1, 2}, DelayCase{16, 60, 1, 1}, DelayCase{17, 60, 1, 2},
-                                           DelayCase{0, 60, 1, 1}, DelayCase{50, 60, 1, 3},
-                                           DelayCase{1000, 60, 1, 60}, DelayCase{300, 60, 1, 18},
-                                           DelayCase{30, 60, 0.5f, 4}, DelayCase{30, 60, 2, 1},
-                                           DelayCase{30, 60, 0, -1}, DelayCase{100, 30, 1, 3}),
+                                           DelayCase{0, 60, 1, 1}, DelayCase{50, 60, 1, 3}, DelayCase{1000, 60, 1, 60},
+                                           DelayCase{300, 60, 1, 18}, DelayCase{30, 60, 0.5f, 4},
+                                           DelayCase{30, 60, 2, 1}, DelayCase{30, 60, 0, -1}, DelayCase{100, 30, 1, 3}),
                          [](const ::testing::TestParamInfo<DelayCase>& info) {
                            const DelayCase& c = info.param;
                            return std::to_string(c.ms) + "ms_" + std::to_string(c.fps) + "fps_scale" +

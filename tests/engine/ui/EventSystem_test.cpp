@@ -37,14 +37,18 @@ TEST(HitTest, TopmostTakesTheHitAndThingsThatStopTakingHitsLetItThrough) {
   const Case cases[] = {
       {"plain: the later sibling is on top", [](Scene2&) {}, "Above"},
       {"image not a hit target", [](Scene2& s) { s.above->GetComponent<Image>()->SetRaycastTarget(false); }, "Below"},
-      {"canvas group blocks no hits",
-       [](Scene2& s) { s.above->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, "Below"},
+      {"canvas group blocks no hits", [](Scene2& s) { s.above->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+       "Below"},
       {"inactive node", [](Scene2& s) { s.above->SetActive(false); }, "Below"},
       {"disabled image", [](Scene2& s) { s.above->GetComponent<Image>()->SetEnabled(false); }, "Below"},
       {"sibling order changed", [](Scene2& s) { s.above->SetAsFirstSibling(); }, "Below"},
-      {"transparent image still hits",
-       [](Scene2& s) { s.above->GetComponent<Image>()->SetColor(Color::Clear()); }, "Above"},
-      {"scaled to nothing", [](Scene2& s) { s.above->SetLocalScale({0, 0, 1}); }, "Below"},
+      {"transparent image still hits", [](Scene2& s) { s.above->GetComponent<Image>()->SetColor(Color::Clear()); },
+       "Above"},
+      {"scaled to nothing",
+       [](Scene2& s) {
+         s.above->SetLocalScale({0, 0, 1});
+       },
+       "Below"},
       {"canvas without raycaster", [](Scene2& s) { s.canvas->GetComponent<GraphicRaycaster>()->SetEnabled(false); },
        nullptr},
   };

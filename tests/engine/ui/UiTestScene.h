@@ -65,8 +65,12 @@ struct Recorder : Component,
 // Only enter and exit (a drop target).
 struct HoverRecorder : Component, IPointerEnterHandler, IPointerExitHandler {
   explicit HoverRecorder(std::shared_ptr<std::vector<std::string>> log) : log(std::move(log)) {}
-  void OnPointerEnter(PointerEventData& d) override { log->push_back(GetNode()->Name() + ".enter:" + std::to_string(d.pointerId)); }
-  void OnPointerExit(PointerEventData& d) override { log->push_back(GetNode()->Name() + ".exit:" + std::to_string(d.pointerId)); }
+  void OnPointerEnter(PointerEventData& d) override {
+    log->push_back(GetNode()->Name() + ".enter:" + std::to_string(d.pointerId));
+  }
+  void OnPointerExit(PointerEventData& d) override {
+    log->push_back(GetNode()->Name() + ".exit:" + std::to_string(d.pointerId));
+  }
   std::shared_ptr<std::vector<std::string>> log;
 };
 

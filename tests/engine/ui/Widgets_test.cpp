@@ -27,8 +27,8 @@ TEST(Button, ClicksOnlyWhileInteractableAndShowsThePressedTint) {
   const Case cases[] = {
       {"interactable", [](Node*, Node*) {}, 1},
       {"switched off", [](Node* b, Node*) { b->GetComponent<Button>()->SetInteractable(false); }, 0},
-      {"group above not interactable",
-       [](Node*, Node* c) { c->AddComponent<CanvasGroup>()->SetInteractable(false); }, 0},
+      {"group above not interactable", [](Node*, Node* c) { c->AddComponent<CanvasGroup>()->SetInteractable(false); },
+       0},
       {"component disabled", [](Node* b, Node*) { b->GetComponent<Button>()->SetEnabled(false); }, 0},
   };
   for (const auto& c : cases) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,7 +111,9 @@ class AdMediationTest : public ::testing::Test {
     return b;
   }
   // Steps until the countdown has run out.
-  void PlayToEnd() { ASSERT_TRUE(app.StepUntil([&] { return !overlay->calls.empty() && overlay->calls.back() == "close button"; }, 400)); }
+  void PlayToEnd() {
+    ASSERT_TRUE(app.StepUntil([&] { return !overlay->calls.empty() && overlay->calls.back() == "close button"; }, 400));
+  }
 
   SdkTest::TempFolders folders;
   App app;
@@ -128,9 +130,9 @@ TEST_F(AdMediationTest, InitAcceptsAnyValueOfTheRightFormAndNeverLogsTheKey) {
   // Init succeeds once per process, so the refusals come first.
   const std::vector<Case> cases = {
       {"", kAppKey, false, "identifier"},
-      {"00123456789abc", kAppKey, false, "identifier"},   // starts with a digit
-      {"a0123456789abg", kAppKey, false, "identifier"},   // not hexadecimal
-      {"a0123456789ab", kAppKey, false, "identifier"},    // too short
+      {"00123456789abc", kAppKey, false, "identifier"},  // starts with a digit
+      {"a0123456789abg", kAppKey, false, "identifier"},  // not hexadecimal
+      {"a0123456789ab", kAppKey, false, "identifier"},   // too short
       {kAppId, "", false, "key"},
       {kAppId, "0123456789ABCDEF0123456789abcdef0", false, "key"},  // upper case
       {kAppId, "0123456789abcdef0123456789abcdef", false, "key"},   // 32 digits
@@ -155,7 +157,8 @@ TEST_F(AdMediationTest, MalformedCredentialsLeaveItUninitialisedAndEveryPlacemen
   AdMediation::RegisterAutoLoad({kCoin});
   AdMediation::Show(kCoin);
   EXPECT_FALSE(AdMediation::IsReady(kCoin));
-  EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"loadFailed " + kCoin + " 1001", "playFailed " + kCoin + " 1001"}));
+  EXPECT_EQ(recorder.Take(),
+            (std::vector<std::string>{"loadFailed " + kCoin + " 1001", "playFailed " + kCoin + " 1001"}));
   EXPECT_FALSE(log.Contains("secret-key"));
   EXPECT_TRUE(overlay->calls.empty());
 }
@@ -178,7 +181,8 @@ TEST_F(AdMediationTest, TheSettingsFileChoosesNoFillAndLoadsKeepFailing) {
   EXPECT_FALSE(AdMediation::IsReady(kCoin));
   app.StepFrames(65);  // one retry
   EXPECT_FALSE(AdMediation::IsReady(kCoin));
-  EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"loadFailed " + kCoin + " 1003", "loadFailed " + kCoin + " 1003"}));
+  EXPECT_EQ(recorder.Take(),
+            (std::vector<std::string>{"loadFailed " + kCoin + " 1003", "loadFailed " + kCoin + " 1003"}));
 
   AdBehaviour fill = AdMediation::Behaviour();
   fill.fill = true;
@@ -199,8 +203,8 @@ TEST_F(AdMediationTest, AShownVideoCountsDownThenRewardsAndClosesOnTheSdkThread)
   overlay->close();  // before the countdown has run out: ignored
   overlay->click();
   PlayToEnd();
-  EXPECT_EQ(overlay->calls, (std::vector<std::string>{"open " + kCoin, "countdown 3", "countdown 2", "countdown 1",
-                                                      "close button"}));
+  EXPECT_EQ(overlay->calls,
+            (std::vector<std::string>{"open " + kCoin, "countdown 3", "countdown 2", "countdown 1", "close button"}));
   EXPECT_TRUE(overlay->open);
 
   overlay->close();
@@ -253,11 +257,12 @@ TEST_F(AdMediationTest, ShowingWithoutAReadyVideoReportsAPlayFailureAndShowsNoth
   AdBehaviour b = Quick();
   b.loadDelayMs = 1000;
   Start(b);
-  AdMediation::Show(kCoin);  // still loading
+  AdMediation::Show(kCoin);             // still loading
   AdMediation::Show("d0123456789abc");  // never registered
   EXPECT_TRUE(overlay->calls.empty());
   EXPECT_FALSE(AdMediation::IsShowing());
-  EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"playFailed " + kCoin + " 1004", "playFailed d0123456789abc 1004"}));
+  EXPECT_EQ(recorder.Take(),
+            (std::vector<std::string>{"playFailed " + kCoin + " 1004", "playFailed d0123456789abc 1004"}));
 
   ASSERT_TRUE(app.StepUntil([] { return AdMediation::IsReady(kCoin) && AdMediation::IsReady(kRevive); }, 120));
   AdMediation::Show(kCoin);

@@ -37,7 +37,8 @@ TEST(SdkSettings, PerUserFileOverridesThePackagedOneAndTheEnvironmentOverridesBo
   SdkTest::TempFolders folders;
   SdkTest::WriteText(folders.packaged / "sdk.json", R"({
     "_note": "packaged",
-    "ads": {"appId": "a0123456789abc", "appKey": ")" + kKey + R"(",
+    "ads": {"appId": "a0123456789abc", "appKey": ")" + kKey +
+                                                        R"(",
             "placements": {"CoinReward": "b0123456789abc", "AdRevival": "c0123456789abc"},
             "fill": false, "countdownMs": 4000},
     "publisher": {"clientId": "abcdefghij01234567", "leaderboardId": "leaderboard0000001",
@@ -99,7 +100,8 @@ TEST(SdkSettings, MembersOfTheWrongTypeAreNamedInOneWarningWithoutTheirValues) {
             "placements": {"CoinReward": 7, "AdRevival": "c0123456789abc"}, "rewarded": false, "colour": 1},
     "publisher": "token",
     "extra": {}
-  })", s, "test file"));
+  })",
+                                 s, "test file"));
   EXPECT_EQ(s.ads.appKey, kKey) << "a wrongly typed member leaves the value before it";
   EXPECT_TRUE(s.ads.behaviour.fill);
   EXPECT_EQ(s.ads.behaviour.loadDelayMs, 500);

@@ -61,7 +61,7 @@ TEST(LocalScoreStore, EachBoardKeepsEveryAccountsBestScoreBestFirst) {
   LocalScoreStore::Boards boards;
   ASSERT_TRUE(LocalScoreStore::Record(boards, "board", me, 120));
   LocalScoreStore::Record(boards, "board", other, 300);
-  LocalScoreStore::Record(boards, "board", me, 80);   // lower: the best stays
+  LocalScoreStore::Record(boards, "board", me, 80);  // lower: the best stays
   LocalScoreStore::Record(boards, "board", me, 450);
   LocalScoreStore::Record(boards, "second", me, 5);
   const std::vector<ScoreEntry> expected = {{"me", "我", 450}, {"other", "别人", 300}};

@@ -257,9 +257,8 @@ TEST_F(PlatformTest, SubmittedScoresAreStoredAndListedByTheLeaderboardPanel) {
   submits.clear();
   Submit(100);
   Submit(40);
-  Platform::SubmitScores({{"short", 1}}, nullptr, [this](int code, const std::string&) {
-    submits.push_back(std::to_string(code));
-  });
+  Platform::SubmitScores({{"short", 1}}, nullptr,
+                         [this](int code, const std::string&) { submits.push_back(std::to_string(code)); });
   app.StepFrames(30);
   EXPECT_EQ(submits, (std::vector<std::string>{"ok", "ok", std::to_string(kLeaderboardBadRequest)}));
   const std::vector<ScoreEntry> expected = {{me.unionId, me.nickname, 100}};

@@ -90,7 +90,8 @@ TEST_F(PublisherOverlayTest, TheLeaderboardListsTheStoredScoresAndCloses) {
   EXPECT_EQ(h->Find("SdkLeaderboard"), nullptr);
 
   bool stored = false;
-  Platform::SubmitScores({{kBoard, 2380}}, [&] { stored = true; }, nullptr);
+  Platform::SubmitScores(
+      {{kBoard, 2380}}, [&] { stored = true; }, nullptr);
   h->StepUntil([&] { return stored; }, 60, "the submission");
   Platform::OpenLeaderboard(kBoard, kPublicCollection);
   h->Step();

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,9 +112,8 @@ inline std::string MarkerTemplate(const std::string& label, const std::string& t
 class LoaderFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("veltrane_loader_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("veltrane_loader_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     Engine::Paths::SetPackagedDir(root / "packaged");
     Engine::Paths::SetUserDir(root / "user");
@@ -122,11 +121,10 @@ class LoaderFixture : public ::testing::Test {
     fs::create_directories(root / "user");
     Engine::Prefs::Reload();
     textDecodes = 0;
-    Engine::AssetTypes::Register<TextAsset>(
-        "text", "text", [](std::span<const uint8_t> b, const std::string&) {
-          ++textDecodes;
-          return std::make_shared<TextAsset>(TextAsset{std::string(b.begin(), b.end())});
-        });
+    Engine::AssetTypes::Register<TextAsset>("text", "text", [](std::span<const uint8_t> b, const std::string&) {
+      ++textDecodes;
+      return std::make_shared<TextAsset>(TextAsset{std::string(b.begin(), b.end())});
+    });
     Engine::ComponentRegistry::Register<Marker>("Marker").Field("label", &Marker::label).Field("text", &Marker::text);
   }
   void TearDown() override {

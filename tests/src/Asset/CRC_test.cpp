@@ -10,9 +10,7 @@ using Veltrane::Asset::CRC;
 
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 TEST(CRCTest, PathKeysFollowTheCrc32OfTheUtf8Bytes) {
   struct Case {

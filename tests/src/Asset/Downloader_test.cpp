@@ -46,9 +46,7 @@ std::string Content(const std::string& name, int variant, size_t size = 3000) {
   return s;
 }
 
-uint32_t Crc(const std::string& s) {
-  return CRC::Checksum({reinterpret_cast<const uint8_t*>(s.data()), s.size()});
-}
+uint32_t Crc(const std::string& s) { return CRC::Checksum({reinterpret_cast<const uint8_t*>(s.data()), s.size()}); }
 
 // A catalogue listing the given bundles (name -> content) with their real sizes and CRCs, and one
 // asset per bundle.
@@ -61,7 +59,7 @@ Config::Data Catalogue(int version, const std::map<std::string, std::string>& bu
     (*d.BundleArray)[name] = {name, Crc(content), static_cast<int32_t>(content.size()),
                               std::vector<std::string>{"Res/" + name + ".png"}};
     (*d.AssetArray)[CRC::PathKey("Assets/Pellmont/Res/" + name + ".png")] = {"Res/" + name + ".png", name,
-                                                                              std::vector<std::string>{}};
+                                                                             std::vector<std::string>{}};
   }
   return d;
 }
@@ -146,9 +144,11 @@ TEST(DownloaderRulesTest, AddressesNamesAndTheVersionFile) {
   EXPECT_EQ(d->GetServerFileURL(12, "bundles/config.bin"), "http://127.0.0.1:8/Android/12/bundles/config.bin");
   EXPECT_TRUE(d->isDownload());
 
-  for (const char* ok : {"prefabs", "ui_图集.bundle", ".hidden", "a.b.c"}) EXPECT_TRUE(Downloader::IsPlainFileName(ok)) << ok;
-  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x", "a/b", "a\\b", "/abs", "x..y", "CONFIG.BIN", "config_temp.bin",
-                          "a.download", std::string("a\0b", 3)}) {
+  for (const char* ok : {"prefabs", "ui_图集.bundle", ".hidden", "a.b.c"})
+    EXPECT_TRUE(Downloader::IsPlainFileName(ok)) << ok;
+  for (const std::string& bad :
+       std::vector<std::string>{"", ".", "..", "../x", "a/b", "a\\b", "/abs", "x..y", "CONFIG.BIN", "config_temp.bin",
+                                "a.download", std::string("a\0b", 3)}) {
     EXPECT_FALSE(Downloader::IsPlainFileName(bad)) << bad;
   }
 
@@ -307,8 +307,8 @@ TEST_F(DownloaderTest, AServerCatalogueWithAnUnsafeNameIsRefusedWholesale) {
     Config::Data catalogue;
   };
   std::vector<Case> cases;
-  for (const std::string& bad : std::vector<std::string>{"../evil", "../../../tmp/evil", "x/../../evil", "sub/x", "a\\b", "config.bin",
-                          "x.download", std::string("a\0b", 3)}) {
+  for (const std::string& bad : std::vector<std::string>{"../evil", "../../../tmp/evil", "x/../../evil", "sub/x",
+                                                         "a\\b", "config.bin", "x.download", std::string("a\0b", 3)}) {
     cases.push_back({"bundle name", Catalogue(2, {{"ok", a}, {bad, a}})});
   }
   Config::Data renamed = Catalogue(2, {{"ok", a}});

@@ -64,7 +64,8 @@ TEST_F(LoaderTest, AMissingPathLogsItsKeyAndMakesNoRecord) {
                                    std::string("Assets\\Pellmont\\Res\\Text\\Hello.txt")}) {
     LogCapture log;
     EXPECT_FALSE(loader().LoadAsset<TextAsset>(wrong, owner.get()));
-    std::string line = Engine::StrFormat("未找到资源： path {0} assetPathCRC {1}", wrong, Veltrane::Asset::CRC::PathKey(wrong));
+    std::string line =
+        Engine::StrFormat("未找到资源： path {0} assetPathCRC {1}", wrong, Veltrane::Asset::CRC::PathKey(wrong));
     EXPECT_EQ(log.Count(line, LogLevel::Error), 1) << wrong;
   }
   EXPECT_TRUE(loader().AssetDic.empty());
@@ -286,8 +287,13 @@ TEST_F(LoaderTest, OnlyPlainBundleNamesBecomeFileNames) {
     const char* name;
     bool plain;
   };
-  for (const Case& c : std::vector<Case>{{"ui.bundle", true}, {"", false}, {".", false}, {"..", false},
-                                         {"a/b", false}, {"a\\b", false}, {"x..y", false}}) {
+  for (const Case& c : std::vector<Case>{{"ui.bundle", true},
+                                         {"", false},
+                                         {".", false},
+                                         {"..", false},
+                                         {"a/b", false},
+                                         {"a\\b", false},
+                                         {"x..y", false}}) {
     EXPECT_EQ(Loader::IsPlainBundleName(c.name), c.plain) << c.name;
   }
   EXPECT_FALSE(Loader::IsPlainBundleName(std::string_view("a\0b", 3)));

@@ -40,7 +40,8 @@ struct Row {
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       // The content build's own test template.
-      {"Assets/Pellmont/Res/Prefabs/Test.prefab", Kind::Template,
+      {"Assets/Pellmont/Res/Prefabs/Test.prefab",
+       Kind::Template,
        {{"", "Canvas"}, {"", "CanvasScaler"}, {"Badge", "Image"}, {"Title", "Text"}}},
       {"Assets/Pellmont/Res/Sprite/Test/Badge.png", Kind::Sprite, {}},
 
@@ -62,12 +63,14 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Audio/UnitPlace.mp3", Kind::Sound, {}},
 
       // Text toasts.
-      {"Assets/Pellmont/Res/Prefabs/ToastG.prefab", Kind::Template,
+      {"Assets/Pellmont/Res/Prefabs/ToastG.prefab",
+       Kind::Template,
        {{"", "ToastG"}, {"", "CanvasGroup"}, {"Info", "Text"}}},
       {"Assets/Pellmont/Res/Sprite/Toast/ToastBg.png", Kind::Sprite, {}},
 
       // Icon toasts.
-      {"Assets/Pellmont/Res/Prefabs/Toast.prefab", Kind::Template,
+      {"Assets/Pellmont/Res/Prefabs/Toast.prefab",
+       Kind::Template,
        {{"", "Toast"}, {"Icon", "Image"}, {"Value", "Text"}}},
       {"Assets/Pellmont/Res/Sprite/Game/CoinD.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Game/ShieldD.png", Kind::Sprite, {}},
@@ -82,9 +85,17 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Prefabs/FlyDmgAmp.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
 
       // The sign-in panel.
-      {"Assets/Pellmont/Res/Prefabs/LoginUI.prefab", Kind::Template,
-       {{"", "Canvas"}, {"", "GraphicRaycaster"}, {"", "LoginUI"}, {"Background", "Image"}, {"Background", "ScreenAdapt"},
-        {"Title/Text", "Text"}, {"StartGame", "Button"}, {"StartGame", "Image"}, {"StartGame/Label", "Text"}}},
+      {"Assets/Pellmont/Res/Prefabs/LoginUI.prefab",
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "GraphicRaycaster"},
+        {"", "LoginUI"},
+        {"Background", "Image"},
+        {"Background", "ScreenAdapt"},
+        {"Title/Text", "Text"},
+        {"StartGame", "Button"},
+        {"StartGame", "Image"},
+        {"StartGame/Label", "Text"}}},
       {"Assets/Pellmont/Res/Sprite/Login/LoginBg.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Login/TitleBanner.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Login/StartButton.png", Kind::Sprite, {}},
@@ -126,10 +137,19 @@ class ResourcePathsTest : public ::testing::Test {
   std::shared_ptr<Engine::Node> Load(const std::string& path, Kind kind, bool& loaded) {
     std::shared_ptr<Engine::Node> clone;
     switch (kind) {
-      case Kind::Template: clone = loader().Clone(path); loaded = clone != nullptr; break;
-      case Kind::Sprite: loaded = loader().LoadAsset<Engine::Sprite>(path, owner.get()) != nullptr; break;
-      case Kind::Sound: loaded = loader().LoadAsset<Engine::AudioClip>(path, owner.get()) != nullptr; break;
-      case Kind::Animation: loaded = loader().LoadAsset<Engine::SkeletonData>(path, owner.get()) != nullptr; break;
+      case Kind::Template:
+        clone = loader().Clone(path);
+        loaded = clone != nullptr;
+        break;
+      case Kind::Sprite:
+        loaded = loader().LoadAsset<Engine::Sprite>(path, owner.get()) != nullptr;
+        break;
+      case Kind::Sound:
+        loaded = loader().LoadAsset<Engine::AudioClip>(path, owner.get()) != nullptr;
+        break;
+      case Kind::Animation:
+        loaded = loader().LoadAsset<Engine::SkeletonData>(path, owner.get()) != nullptr;
+        break;
     }
     return clone;
   }

@@ -74,8 +74,8 @@ TEST_F(EventManagerTest, AnotherSignatureIsIgnoredBothWhenRegisteringAndWhenFiri
   Events::CoinChange::Fire(5, 6);
   EXPECT_EQ(calls, (std::vector<std::string>{"A:5->6"}));
   // An async registration of the same argument types is another kind: also ignored.
-  Bus().AddAsyncListener<int, int>(EventType::E_CoinChange,
-                                   AsyncAction<int, int>::Keyed(&b, 0, [](int, int) { return Engine::CompletedTask(); }));
+  Bus().AddAsyncListener<int, int>(
+      EventType::E_CoinChange, AsyncAction<int, int>::Keyed(&b, 0, [](int, int) { return Engine::CompletedTask(); }));
   EXPECT_EQ(Bus().ListenerCount(EventType::E_CoinChange), 1u);
 }
 

@@ -86,8 +86,10 @@ TEST_F(AudioManagerTest, StoredSettingsAreClampedAndAppliedAsTheSquareForEffects
     if (c.bgm) Engine::Prefs::SetFloat(AudioManager::BGMVolumeKey, *c.bgm);
     audio().SetSFXVolume(AudioManager::DefaultSFXVolume);
     audio().SetBGMVolume(AudioManager::DefaultBGMVolume);
-    if (!audio().soundObject) audio().Init();
-    else audio().LoadSettings();
+    if (!audio().soundObject)
+      audio().Init();
+    else
+      audio().LoadSettings();
 
     EXPECT_FLOAT_EQ(audio().GetSFXVolume(), c.sfxField);
     EXPECT_FLOAT_EQ(audio().GetBGMVolume(), c.bgmField);
@@ -135,11 +137,16 @@ TEST_F(AudioManagerTest, EachClipIsLoadedOnceAndTheShieldPlaysTheHealthFileFromI
     const char* file;
   };
   const Effect effects[] = {
-      {&AudioManager::PlayBoxSound, "Box"},         {&AudioManager::PlayCoinAddSound, "CoinAdd"},
-      {&AudioManager::PlayCoinSpendSound, "CoinSpend"}, {&AudioManager::PlayHealthAddSound, "HealthAdd"},
-      {&AudioManager::PlayUnitPlaceSound, "UnitPlace"}, {&AudioManager::PlayShieldAddSound, "HealthAdd"},
-      {&AudioManager::PlayToastSound, "Toast"},     {&AudioManager::PlayClickSound, "Click"},
-      {&AudioManager::PlayRefreshSound, "Refresh"}, {&AudioManager::PlayPopupSound, "Popup"},
+      {&AudioManager::PlayBoxSound, "Box"},
+      {&AudioManager::PlayCoinAddSound, "CoinAdd"},
+      {&AudioManager::PlayCoinSpendSound, "CoinSpend"},
+      {&AudioManager::PlayHealthAddSound, "HealthAdd"},
+      {&AudioManager::PlayUnitPlaceSound, "UnitPlace"},
+      {&AudioManager::PlayShieldAddSound, "HealthAdd"},
+      {&AudioManager::PlayToastSound, "Toast"},
+      {&AudioManager::PlayClickSound, "Click"},
+      {&AudioManager::PlayRefreshSound, "Refresh"},
+      {&AudioManager::PlayPopupSound, "Popup"},
       {&AudioManager::PlayResultSound, "Result"},
   };
   for (const Effect& e : effects) {

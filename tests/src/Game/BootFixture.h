@@ -70,7 +70,6 @@ class BootFixture : public ::testing::Test {
     StepUntil([] { return SignInPanel() != nullptr; }, "the sign-in panel");
   }
 
-
  public:
   static Veltrane::UIPanelStack* Stack() {
     Veltrane::Main* main = Veltrane::Main::Instance();

@@ -43,8 +43,9 @@ class LoginUITest : public BootFixture {
         "children": [{"name": "Cover", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
                       "components": [{"type": "Image", "fields": {"color": "#204020"}}]}]}})");
     Engine::ComponentRegistry::Register<BrokenGameScreen>("BrokenGameScreen");
-    AddTemplate("Res/Prefabs/BrokenGameScreen.prefab",
-                R"({"version": 1, "root": {"name": "BrokenGameScreen", "components": [{"type": "BrokenGameScreen"}]}})");
+    AddTemplate(
+        "Res/Prefabs/BrokenGameScreen.prefab",
+        R"({"version": 1, "root": {"name": "BrokenGameScreen", "components": [{"type": "BrokenGameScreen"}]}})");
     LoginUI::SetGameScreen<TestGameScreen>();
   }
   void SetComplianceCode(int code) {

@@ -100,7 +100,8 @@ TEST_F(StartupTest, TheStartSceneBootsInOrderToTheSignInPanelAtTheBottomOfTheSta
 }
 
 TEST_F(StartupTest, AnUnreadableUpdateCatalogueStillReachesTheSignInPanel) {
-  ASSERT_TRUE(Engine::WriteFileAtomic(Engine::Paths::UserDir() / "bundles" / "config.bin", std::string("not a catalogue")));
+  ASSERT_TRUE(
+      Engine::WriteFileAtomic(Engine::Paths::UserDir() / "bundles" / "config.bin", std::string("not a catalogue")));
   BootToSignIn();
   EXPECT_TRUE(StartShown());
   EXPECT_FALSE(Singleton<Loader>::Instance()->UpdateData);

@@ -25,8 +25,8 @@ class ToastMgrTest : public GameScreenFixture {
   // Loads the template and the icons first, so a toast is placed in the frame it is due.
   void Warm() {
     Preload(ToastMgr::ToastPath);
-    for (const char* icon : {ToastMgr::CoinIconPath, ToastMgr::ShieldIconPath, ToastMgr::HealthIconPath,
-                             ToastMgr::AttackIconPath}) {
+    for (const char* icon :
+         {ToastMgr::CoinIconPath, ToastMgr::ShieldIconPath, ToastMgr::HealthIconPath, ToastMgr::AttackIconPath}) {
       ASSERT_TRUE(Await(loader().LoadAsset_Async<Engine::Sprite>(icon, hero.get()))) << icon;
     }
   }
@@ -102,8 +102,7 @@ TEST_F(ToastMgrTest, AToastRisesAHundredUnitsFadesInItsSecondHalfAndStaysPut) {
   Toast* toast = seen[0].toast.Get();
   const double shown = seen[0].at;
   const Engine::Vec3 from = toast->startPosition;
-  EXPECT_EQ(toast->iconImage->GetSprite(),
-            loader().LoadAsset<Engine::Sprite>(ToastMgr::HealthIconPath, hero.get()));
+  EXPECT_EQ(toast->iconImage->GetSprite(), loader().LoadAsset<Engine::Sprite>(ToastMgr::HealthIconPath, hero.get()));
   // The hero moving does not carry the toast along.
   hero->SetAnchoredPosition({300, 300, 0});
 

@@ -19,9 +19,9 @@ using Veltrane::UIPanelStack;
 
 namespace {
 
-#define TEST_PANEL(Name, Base)                                                                      \
-  struct Name : Base {                                                                              \
-    static inline const std::string ResPath = "Assets/Pellmont/Res/Prefabs/" #Name ".prefab";      \
+#define TEST_PANEL(Name, Base)                                                                \
+  struct Name : Base {                                                                        \
+    static inline const std::string ResPath = "Assets/Pellmont/Res/Prefabs/" #Name ".prefab"; \
   };
 TEST_PANEL(PanelA, Engine::Component)
 TEST_PANEL(PanelB, Engine::Component)
@@ -72,8 +72,7 @@ class UIPanelStackTest : public LoaderFixture {
                PanelTemplate(name, true, true));
     }
     base.Add("prefabs.bundle", "Res/Prefabs/NoCanvas.prefab", "template", PanelTemplate("NoCanvas", false, true));
-    base.Add("prefabs.bundle", "Res/Prefabs/NoComponent.prefab", "template",
-             PanelTemplate("NoComponent", true, false));
+    base.Add("prefabs.bundle", "Res/Prefabs/NoComponent.prefab", "template", PanelTemplate("NoComponent", true, false));
     base.Write(Packaged());
     Start();
     parent = Engine::Node::Create("Main");

@@ -49,7 +49,8 @@ class RewardedAdMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SdkTest::WriteText(folders.packaged / "sdk.json", R"({"ads": {"placements": {
-        "RelicRefresh": ")" + kRelic + R"(", "CoinReward": ")" + kCoin + R"(", "AdRevival": ")" + kRevive + R"("}}})");
+        "RelicRefresh": ")" + kRelic + R"(", "CoinReward": ")" +
+                                                          kCoin + R"(", "AdRevival": ")" + kRevive + R"("}}})");
     AdMediation::SetPresenter(screen);
     MainThreadDispatcher::Instance();
     Base::Events::OnAdVideoClosed::AddListener(
@@ -70,7 +71,9 @@ class RewardedAdMgrTest : public ::testing::Test {
     return b;
   }
   void WaitReady() {
-    ASSERT_TRUE(app.StepUntil([] { return AdMediation::IsReady(kRelic) && AdMediation::IsReady(kCoin) && AdMediation::IsReady(kRevive); }, 120));
+    ASSERT_TRUE(app.StepUntil(
+        [] { return AdMediation::IsReady(kRelic) && AdMediation::IsReady(kCoin) && AdMediation::IsReady(kRevive); },
+        120));
   }
   // Plays the video shown last to its end and closes it; then the SDK thread reports, and the
   // dispatcher hands the reports to the main thread in the next frame.
@@ -100,8 +103,8 @@ TEST_F(RewardedAdMgrTest, TheSettingsGiveThePlacementsInRoleOrderAndStartUpSubsc
   EXPECT_EQ(RewardedAdMgr::jsonList(), (std::vector<std::string>{kRelic, kCoin, kRevive}));
   EXPECT_EQ(RewardedAdMgr::AdvDic().at(Role::CoinReward), kCoin);
   Sdk::Ads::AutoRewardedEvents& e = AdMediation::AutoRewarded();
-  for (size_t count : {e.loaded.Count(), e.loadFailed.Count(), e.started.Count(), e.ended.Count(),
-                       e.playFailed.Count(), e.clicked.Count(), e.rewarded.Count(), e.closed.Count()}) {
+  for (size_t count : {e.loaded.Count(), e.loadFailed.Count(), e.started.Count(), e.ended.Count(), e.playFailed.Count(),
+                       e.clicked.Count(), e.rewarded.Count(), e.closed.Count()}) {
     EXPECT_EQ(count, 1u);
   }
   WaitReady();

@@ -81,7 +81,8 @@ TEST_F(ContentBuildTest, TheCatalogueListsEveryAssetWithItsBundleAndDependencies
   std::string error;
   auto result = ContentBuild::Build(
       {Item("Assets/Pellmont/Res/Prefabs/Card.prefab", TemplateNaming("Assets/Pellmont/Res/Prefabs/Part/Badge.prefab")),
-       Item("Assets/Pellmont/Res/Prefabs/Part/Badge.prefab", TemplateNaming("Assets/Pellmont/Res/Sprite/Game/Coin.png")),
+       Item("Assets/Pellmont/Res/Prefabs/Part/Badge.prefab",
+            TemplateNaming("Assets/Pellmont/Res/Sprite/Game/Coin.png")),
        Item("Assets/Pellmont/Res/Prefabs/Self.prefab", TemplateNaming("Assets/Pellmont/Res/Prefabs/Card.prefab")),
        Item("Assets/Pellmont/Res/Sprite/Game/Coin.png", "png bytes"),
        Item("Assets/Pellmont/Res/Audio/Box.mp3", "wav bytes")},
@@ -90,12 +91,14 @@ TEST_F(ContentBuildTest, TheCatalogueListsEveryAssetWithItsBundleAndDependencies
   const Config::Data& data = result->catalogue;
   EXPECT_EQ(data.VersionCode, 7);
   ASSERT_EQ(data.AssetArray->size(), 5u);
-  const Config::Asset& card = data.AssetArray->at(Veltrane::Asset::CRC::PathKey("Assets/Pellmont/Res/Prefabs/Card.prefab"));
+  const Config::Asset& card =
+      data.AssetArray->at(Veltrane::Asset::CRC::PathKey("Assets/Pellmont/Res/Prefabs/Card.prefab"));
   EXPECT_EQ(card.AssetPath, "Res/Prefabs/Card.prefab");
   EXPECT_EQ(card.BundleName, "prefabs.bundle");
   EXPECT_EQ(card.Dependencies, (std::vector<std::string>{"prefabs_part.bundle", "sprite_game.bundle"}))
       << "what it names, and what that names in turn";
-  const Config::Asset& self = data.AssetArray->at(Veltrane::Asset::CRC::PathKey("Assets/Pellmont/Res/Prefabs/Self.prefab"));
+  const Config::Asset& self =
+      data.AssetArray->at(Veltrane::Asset::CRC::PathKey("Assets/Pellmont/Res/Prefabs/Self.prefab"));
   EXPECT_EQ(self.Dependencies, (std::vector<std::string>{"prefabs_part.bundle", "sprite_game.bundle"}))
       << "its own bundle is not a dependency";
   EXPECT_EQ(data.AssetArray->at(Veltrane::Asset::CRC::PathKey("Assets/Pellmont/Res/Audio/Box.mp3")).Dependencies,
@@ -111,8 +114,8 @@ TEST_F(ContentBuildTest, TheCatalogueListsEveryAssetWithItsBundleAndDependencies
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Entries().size(), listed.Assets->size());
   }
-  auto audio = Engine::BundleFile::Parse(
-      std::make_shared<const std::vector<uint8_t>>(result->bundles[0].bytes), "audio.bundle");
+  auto audio =
+      Engine::BundleFile::Parse(std::make_shared<const std::vector<uint8_t>>(result->bundles[0].bytes), "audio.bundle");
   ASSERT_EQ(result->bundles[0].name, "audio.bundle");
   EXPECT_EQ(audio->Find("Assets/Pellmont/Res/Audio/Box.mp3")->kind, "audio");
 }
@@ -144,9 +147,8 @@ TEST_F(ContentBuildTest, BadContentStopsTheBuild) {
 
 TEST_F(ContentBuildTest, WritingKeepsUnchangedBundlesAndDropsStaleOnes) {
   std::string error;
-  auto first = ContentBuild::Build({Item("Assets/Pellmont/Res/Sprite/A/a.png", "a"),
-                                    Item("Assets/Pellmont/Res/Sprite/B/b.png", "b")},
-                                   1, error);
+  auto first = ContentBuild::Build(
+      {Item("Assets/Pellmont/Res/Sprite/A/a.png", "a"), Item("Assets/Pellmont/Res/Sprite/B/b.png", "b")}, 1, error);
   ASSERT_TRUE(first);
   fs::path out = dir / "out";
   ASSERT_TRUE(ContentBuild::Write(*first, out, error)) << error;
