@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Game/UnloaderComponent.h"
+#include "Game/Start/UnloaderComponent.h"
 #include "Main/Main.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"

@@ -1,10 +1,10 @@
 #include "Asset/GameComponents.h"
 
-#include "Game/Floating.h"
-#include "Game/LoginUI.h"
-#include "Game/Toast.h"
-#include "Game/ToastG.h"
-#include "Game/UnloaderComponent.h"
+#include "Game/Effects/Floating.h"
+#include "Game/Effects/Toast.h"
+#include "Game/Effects/ToastG.h"
+#include "Game/Start/LoginUI.h"
+#include "Game/Start/UnloaderComponent.h"
 #include "Main/ScreenAdapt.h"
 #include "engine/asset/ComponentRegistry.h"
 

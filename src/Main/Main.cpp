@@ -3,9 +3,9 @@
 #include "Asset/Loader.h"
 #include "Asset/Singleton.h"
 #include "Base/MainThreadDispatcher.h"
-#include "Game/AudioManager.h"
-#include "Game/Startup.h"
-#include "Game/ToastManager.h"
+#include "Game/Effects/AudioManager.h"
+#include "Game/Effects/ToastManager.h"
+#include "Game/Start/Startup.h"
 #include "engine/core/Node.h"
 
 namespace Veltrane {

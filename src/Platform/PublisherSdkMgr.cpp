@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "Game/LoginUI.h"
-#include "Game/ToastManager.h"
+#include "Game/Effects/ToastManager.h"
+#include "Game/Start/LoginUI.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "sdk/common/SdkSettings.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AssetFixture.h"
-#include "Game/UnloaderComponent.h"
+#include "Game/Start/UnloaderComponent.h"
 #include "engine/core/Log.h"
 
 using namespace AssetTest;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "Asset/Loader.h"
-#include "Game/GameScreenCanvas.h"
+#include "Game/Effects/GameScreenCanvas.h"
 #include "engine/asset/AssetBundle.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Time.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Game/AudioManager.h"
-#include "Game/ToastManager.h"
+#include "Game/Effects/AudioManager.h"
+#include "Game/Effects/ToastManager.h"
 #include "engine/core/Log.h"
 #include "sdk/common/SdkSettings.h"
 #include "sdk/publisher/Platform.h"

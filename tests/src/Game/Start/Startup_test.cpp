@@ -1,5 +1,5 @@
 // Start-up from the start scene to the sign-in panel, in order, on the built content.
-#include "Game/Startup.h"
+#include "Game/Start/Startup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 
 #include "Asset/Singleton.h"
 #include "Base/MainThreadDispatcher.h"
-#include "BootFixture.h"
-#include "Game/AudioManager.h"
-#include "Game/ToastManager.h"
+#include "Game/Effects/AudioManager.h"
+#include "Game/Effects/ToastManager.h"
 #include "Platform/RewardedAdMgr.h"
 #include "engine/core/Paths.h"
 #include "engine/ui/Canvas.h"
 #include "sdk/ads/AdMediation.h"
+#include "src/Game/BootFixture.h"
 
 using namespace BootTest;
 using Engine::LogLevel;

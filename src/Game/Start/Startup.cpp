@@ -1,9 +1,9 @@
-#include "Game/Startup.h"
+#include "Game/Start/Startup.h"
 
 #include <memory>
 #include <stdexcept>
 
-#include "Game/LoginUI.h"
+#include "Game/Start/LoginUI.h"
 #include "Main/Main.h"
 #include "Platform/PublisherSdkMgr.h"
 #include "Platform/RewardedAdMgr.h"

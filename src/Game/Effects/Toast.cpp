@@ -1,4 +1,4 @@
-#include "Game/Toast.h"
+#include "Game/Effects/Toast.h"
 
 #include <exception>
 

@@ -1,10 +1,10 @@
-#include "Game/ToastManager.h"
+#include "Game/Effects/ToastManager.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "Asset/Loader.h"
-#include "Game/AudioManager.h"
+#include "Game/Effects/AudioManager.h"
 #include "engine/core/Log.h"
 #include "engine/task/Scheduler.h"
 #include "engine/ui/CanvasScaler.h"

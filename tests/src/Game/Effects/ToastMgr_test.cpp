@@ -1,11 +1,11 @@
 // Icon toasts on a test game-screen canvas, over the built template and icons.
-#include "Game/ToastMgr.h"
+#include "Game/Effects/ToastMgr.h"
 
 #include <gtest/gtest.h>
 
 #include "Asset/CRC.h"
-#include "FeedbackFixture.h"
-#include "Game/Toast.h"
+#include "Game/Effects/Toast.h"
+#include "src/Game/FeedbackFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Game/GameScreenCanvas.h"
+#include "Game/Effects/GameScreenCanvas.h"
 
 namespace {
 GameScreenCanvas::Lookup& CurrentLookup() {

@@ -1,8 +1,8 @@
-#include "Game/FloatingMgr.h"
+#include "Game/Effects/FloatingMgr.h"
 
 #include "Asset/Loader.h"
-#include "Game/Floating.h"
-#include "Game/GameScreenCanvas.h"
+#include "Game/Effects/Floating.h"
+#include "Game/Effects/GameScreenCanvas.h"
 #include "engine/core/Log.h"
 
 using Veltrane::Asset::Loader;

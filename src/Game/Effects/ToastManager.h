@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/ToastG.h"
+#include "Game/Effects/ToastG.h"
 #include "engine/core/Node.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Canvas.h"

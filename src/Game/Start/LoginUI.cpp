@@ -1,4 +1,4 @@
-#include "Game/LoginUI.h"
+#include "Game/Start/LoginUI.h"
 
 #include <exception>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "Asset/Loader.h"
 #include "Asset/Singleton.h"
 #include "Base/MainThreadDispatcher.h"
-#include "Game/AudioManager.h"
+#include "Game/Effects/AudioManager.h"
 #include "Main/Main.h"
 #include "Platform/PublisherSdkMgr.h"
 #include "engine/core/Log.h"

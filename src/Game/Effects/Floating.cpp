@@ -1,4 +1,4 @@
-#include "Game/Floating.h"
+#include "Game/Effects/Floating.h"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
 // The sound service through the recording audio back end, over the built clips.
-#include "Game/AudioManager.h"
+#include "Game/Effects/AudioManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <set>
 
 #include "Asset/CRC.h"
-#include "FeedbackFixture.h"
 #include "engine/core/Prefs.h"
+#include "src/Game/FeedbackFixture.h"
 
 namespace {
 

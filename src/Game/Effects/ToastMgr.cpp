@@ -1,12 +1,12 @@
-#include "Game/ToastMgr.h"
+#include "Game/Effects/ToastMgr.h"
 
 #include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "Asset/Loader.h"
-#include "Game/GameScreenCanvas.h"
-#include "Game/Toast.h"
+#include "Game/Effects/GameScreenCanvas.h"
+#include "Game/Effects/Toast.h"
 #include "engine/core/Log.h"
 #include "engine/task/Scheduler.h"
 

@@ -1,11 +1,11 @@
 // Fly texts on a test game-screen canvas, over the built templates.
-#include "Game/FloatingMgr.h"
+#include "Game/Effects/FloatingMgr.h"
 
 #include <gtest/gtest.h>
 
 #include "Asset/CRC.h"
-#include "FeedbackFixture.h"
-#include "Game/Floating.h"
+#include "Game/Effects/Floating.h"
+#include "src/Game/FeedbackFixture.h"
 
 namespace {
 

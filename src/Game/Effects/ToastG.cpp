@@ -1,4 +1,4 @@
-#include "Game/ToastG.h"
+#include "Game/Effects/ToastG.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Game/AudioManager.h"
+#include "Game/Effects/AudioManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The sign-in panel and the compliance gate, booted for real and driven by pointer, through the
 // stand-ins' own sign-in dialog. A test panel stands in for the game screen.
-#include "Game/LoginUI.h"
+#include "Game/Start/LoginUI.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "BootFixture.h"
 #include "engine/asset/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "sdk/publisher/Platform.h"
+#include "src/Game/BootFixture.h"
 
 using namespace BootTest;
 using Engine::LogLevel;

@@ -1,12 +1,12 @@
 // Text toasts on the headless harness over the built template, with the recording audio back end.
-#include "Game/ToastManager.h"
+#include "Game/Effects/ToastManager.h"
 
 #include <gtest/gtest.h>
 
 #include "Asset/CRC.h"
-#include "FeedbackFixture.h"
-#include "Game/AudioManager.h"
+#include "Game/Effects/AudioManager.h"
 #include "engine/ui/Image.h"
+#include "src/Game/FeedbackFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Game/UnloaderComponent.h"
+#include "Game/Start/UnloaderComponent.h"
 
 #include "Asset/Unloader.h"
 #include "engine/task/Scheduler.h"
