@@ -1,15 +1,15 @@
 # Shared helpers for the build.
 
-# veltrane_add_test_dir(NAME DIR LIBS...): one GoogleTest executable from every *_test.cpp below DIR.
+# veltrane_add_test_dir(NAME DIR LIBS...): one GoogleTest executable from every *_test.cpp below DIR,
+# linked with the shared test helpers (tests/support, built once as veltrane_test_support).
 function(veltrane_add_test_dir name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   if(NOT srcs)
     return()
   endif()
-  file(GLOB_RECURSE helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  add_executable(${name} ${srcs} ${helpers})
+  add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} veltrane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Every test runs with SDL's dummy video and audio drivers. (Passed through `env`: this CMake's

@@ -3,25 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "Game/Start/UnloaderComponent.h"
-#include "Main/Main.h"
+#include "Main/StartScene.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/WindowRunner.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Node.h"
-
-namespace {
-
-// The start scene: one root object carrying the application root and the idle-asset unloader.
-// Main keeps it across scene loads and starts everything else from there.
-void BuildStartScene() {
-  auto root = Engine::Node::Create("Main");
-  root->AddComponent<Veltrane::Main>();
-  root->AddComponent<Veltrane::Game::UnloaderComponent>();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using Engine::AppOptions;
@@ -41,7 +27,7 @@ int main(int argc, char** argv) {
     Engine::AudioOptions silent;
     silent.silent = true;
     Engine::AudioSystem audio(silent);
-    BuildStartScene();
+    Veltrane::BuildStartScene();
     return runner.Run();
   }
   Engine::WindowRunner runner(*options);
@@ -52,6 +38,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   Engine::AudioSystem audio;
-  BuildStartScene();
+  Veltrane::BuildStartScene();
   return runner.Run();
 }

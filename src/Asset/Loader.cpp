@@ -2,7 +2,6 @@
 
 #include "Asset/CRC.h"
 #include "Asset/Downloader.h"
-#include "Asset/GameComponents.h"
 #include "engine/asset/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -33,7 +32,7 @@ struct Loader::LoadState {
   std::vector<std::shared_ptr<BundleRef>> held;
 };
 
-Loader::Loader() { RegisterGameComponents(); }
+Loader::Loader() = default;
 Loader::~Loader() = default;
 
 // ---- files ----

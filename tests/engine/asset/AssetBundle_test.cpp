@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "engine/app/App.h"
 #include "engine/asset/AssetTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "support/Workers.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -68,13 +67,7 @@ class AssetBundleTest : public ::testing::Test {
   }
   template <class T>
   T Await(Task<T> task) {
-    // Worker threads read the files: give them real time, not only frames.
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
-      app.StepFrame();
-      if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(task.IsCompleted()) << "the task did not finish";
-    return task.Result();
+    return TestSupport::Await(app, std::move(task));
   }
 
   App app;

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "engine/app/App.h"
 #include "engine/asset/AssetBundle.h"
@@ -12,6 +10,7 @@
 #include "engine/asset/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "support/Workers.h"
 
 using namespace Engine;
 
@@ -344,11 +343,7 @@ TEST_F(TemplateTest, TemplatesThatNameEachOtherInACycleAreRefused) {
   }
   LogCapture log;
   Task<AssetObject> loading = first->LoadAssetAsync(self, typeid(Template));
-  for (int i = 0; i < 5000 && !loading.IsCompleted(); ++i) {
-    app.StepFrame();
-    if (!loading.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(loading.IsCompleted());
+  ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return loading.IsCompleted(); }));
   EXPECT_FALSE(loading.Result());
   EXPECT_TRUE(log.Contains("names itself", LogLevel::Error));
   first->Unload(true);

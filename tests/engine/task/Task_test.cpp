@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/task/Scheduler.h"
 #include "engine/task/Task.h"
+#include "support/Workers.h"
 
 using namespace Engine;
 
@@ -278,15 +279,6 @@ TEST(Task, WhenAllCompletesWithTheLastAndCarriesTheFirstFailure) {
   EXPECT_TRUE(WhenAll({}).IsCompleted());
 }
 
-// Worker jobs take real time: step frames while waiting for them, up to 10 s.
-bool StepUntilWorkersDone(App& app, const std::function<bool()>& done) {
-  for (int i = 0; i < 10000 && !done(); ++i) {
-    app.StepFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
-}
-
 TEST(Task, WorkersHandResultsBackToTheMainThread) {
   App app;
   std::thread::id mainId = std::this_thread::get_id();
@@ -301,13 +293,13 @@ TEST(Task, WorkersHandResultsBackToTheMainThread) {
     co_return v;
   };
   Task<int> t = body(&workerId, &backId);
-  ASSERT_TRUE(StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
+  ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
   EXPECT_NE(workerId, mainId);
   EXPECT_EQ(backId, mainId);
   EXPECT_EQ(t.Result(), 42);
 
   Task<int> failing = RunOnWorker([]() -> int { throw std::runtime_error("disk"); });
-  ASSERT_TRUE(StepUntilWorkersDone(app, [&] { return failing.IsCompleted(); }));
+  ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return failing.IsCompleted(); }));
   EXPECT_TRUE(failing.IsFaulted());
 }
 
@@ -419,7 +411,7 @@ TEST(Task, ABoundTaskIsCancelledOnTheMainThreadNotOnAWorker) {
   node->Destroy();
   app.StepFrame();  // destroyed at the end of this frame, before the worker step runs
   release = true;
-  ASSERT_TRUE(StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
+  ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
   EXPECT_TRUE(canceled);
   EXPECT_EQ(where, std::this_thread::get_id());
 }

@@ -5,11 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Asset/CRC.h"
@@ -22,6 +20,7 @@
 #include "engine/asset/ComponentRegistry.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
+#include "support/Workers.h"
 
 namespace AssetTest {
 
@@ -143,13 +142,7 @@ class LoaderFixture : public ::testing::Test {
 
   template <class T>
   T Await(Engine::Task<T> task) {
-    // Worker threads read the files: give them real time, not only frames.
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
-      app.StepFrame();
-      if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(task.IsCompleted()) << "the task did not finish";
-    if constexpr (!std::is_void_v<T>) return task.Result();
+    return TestSupport::Await(app, std::move(task));
   }
 
   Engine::App app;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Asset/Loader.h"
+#include "Main/GameComponents.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/app/App.h"
 #include "engine/asset/AssetBundle.h"
@@ -114,6 +115,7 @@ Kind KindOfPath(const std::string& path) {
 class ResourcePathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Veltrane::RegisterGameComponents();
     user = fs::temp_directory_path() / ("veltrane_resources_" + std::to_string(::getpid()));
     fs::create_directories(user);
     Engine::Paths::SetPackagedDir(fs::path(VELTRANE_BINARY_DIR) / "game");

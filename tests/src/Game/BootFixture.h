@@ -5,24 +5,23 @@
 // copy in the per-user folder, whose catalogue is the packaged one plus those templates.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "Asset/CRC.h"
 #include "Asset/Config.h"
 #include "Asset/Loader.h"
 #include "Game/Start/LoginUI.h"
-#include "Game/Start/UnloaderComponent.h"
 #include "Main/Main.h"
+#include "Main/StartScene.h"
 #include "engine/asset/AssetBundle.h"
 #include "engine/asset/BundleFile.h"
 #include "engine/core/Paths.h"
 #include "sdk/publisher/Platform.h"
 #include "support/Harness.h"
+#include "support/Workers.h"
 
 namespace BootTest {
 
@@ -51,19 +50,11 @@ class BootFixture : public ::testing::Test {
 
   void Boot() {
     if (!extra_.empty()) WriteUpdateCopy();
-    auto root = Engine::Node::Create("Main");
-    root->AddComponent<Veltrane::Main>();
-    root->AddComponent<Veltrane::Game::UnloaderComponent>();
+    Veltrane::BuildStartScene();
   }
-  // Steps frames, giving the loader's worker threads real time, until `done` holds.
+  // Steps frames until `done` holds (the loader's worker jobs finish before each frame).
   bool StepUntil(const std::function<bool()>& done, const char* what, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      h.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    ADD_FAILURE() << "'" << what << "' did not hold within " << maxFrames << " frames";
-    return false;
+    return TestSupport::StepUntilWorkersDone(h.App(), done, maxFrames, what);
   }
   void BootToSignIn() {
     Boot();

@@ -3,18 +3,18 @@
 // catalogue), the recording audio back end, and helpers that step the manual clock.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "Asset/Loader.h"
 #include "Game/Effects/GameScreenCanvas.h"
+#include "Main/GameComponents.h"
 #include "engine/asset/AssetBundle.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Time.h"
 #include "support/Harness.h"
+#include "support/Workers.h"
 
 namespace FeedbackTest {
 
@@ -33,6 +33,7 @@ class FeedbackFixture : public ::testing::Test {
   FeedbackFixture() : h(BuiltContent()), audio(&device) {}
 
   void SetUp() override {
+    Veltrane::RegisterGameComponents();
     ASSERT_TRUE(fs::exists(Loader::ConfigPath(Veltrane::Asset::BaseOrUpdate::Base, false)))
         << "the content build has not run";
     Await(loader().LoadConfigData());
@@ -42,15 +43,10 @@ class FeedbackFixture : public ::testing::Test {
 
   static Loader& loader() { return *Singleton<Loader>::Instance(); }
 
-  // Steps frames (giving the loader's worker threads real time) until the task has finished.
+  // Steps frames until the task has finished (the loader's worker jobs finish before each frame).
   template <class T>
   T Await(Engine::Task<T> task, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) {
-      h.Step();
-      if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(task.IsCompleted()) << "the task did not finish";
-    if constexpr (!std::is_void_v<T>) return task.IsCompleted() ? task.Result() : T{};
+    return TestSupport::Await(h.App(), std::move(task), maxFrames);
   }
 
   // Loads a template once, so that later clones of it are made without waiting for a file.

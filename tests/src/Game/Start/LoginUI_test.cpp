@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,8 +76,8 @@ class LoginUITest : public BootFixture {
   // on worker threads).
   void Settle() {
     for (int i = 0; i < 30; ++i) {
+      h.App().GetWorkers().WaitIdle();
       h.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
 

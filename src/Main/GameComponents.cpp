@@ -1,0 +1,23 @@
+#include "Main/GameComponents.h"
+
+#include "Game/Effects/EffectsComponents.h"
+#include "Game/Start/StartComponents.h"
+#include "Main/ScreenAdapt.h"
+#include "engine/asset/ComponentRegistry.h"
+
+namespace Veltrane {
+
+void RegisterGameComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+
+  // The application root's own.
+  Engine::ComponentRegistry::Register<ScreenAdapt>("ScreenAdapt");
+
+  // One line per area of the game.
+  Game::RegisterStartComponents();
+  Game::RegisterEffectsComponents();
+}
+
+}  // namespace Veltrane
