@@ -1,27 +1,15 @@
 // Frame-loop costs: waiting and resuming tasks, running tweens, firing events.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "Allocations.h"
 #include "Base/Events.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/task/Scheduler.h"
 #include "engine/tween/Tween.h"
-
-// Counts heap allocations so a benchmark can report them per iteration.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -36,13 +24,14 @@ Task<void> Ticker(int phase, int period) {
 
 // Steps one frame per iteration and reports the heap allocations per frame.
 void RunFrames(benchmark::State& state, App& app) {
-  long before = gAllocations.load();
+  long before = BenchAllocations::cpp.load();
   int64_t frames = 0;
   for (auto _ : state) {
     app.StepFrame();
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(BenchAllocations::cpp.load() - before) / static_cast<double>(frames);
 }
 
 // 10,000 waiting tasks, none due: the frame should cost almost nothing and allocate nothing.
@@ -86,12 +75,17 @@ struct Listener {
   void On(int a, int b) { sum += a + b; }
 };
 
-// One firing of an event with 10 listeners.
+// One firing of an event with 10 listeners. The listeners leave the bus before they go away: the
+// benchmark runs this function again for every repetition, and a listener left behind would be
+// called through freed memory by the next one.
 void BM_FireEvent_10Listeners(benchmark::State& state) {
   std::vector<Listener> listeners(10);
   for (auto& l : listeners) Base::Events::CoinChange::AddListener(&l, &Listener::On);
   for (auto _ : state) Base::Events::CoinChange::Fire(1, 2);
-  benchmark::DoNotOptimize(listeners[0].sum);
+  for (auto& l : listeners) Base::Events::CoinChange::RemoveListener(&l, &Listener::On);
+  long calls = 0;
+  for (const auto& l : listeners) calls += l.sum / 3;
+  state.counters["calls/fire"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FireEvent_10Listeners)->Unit(benchmark::kNanosecond);
 

@@ -1,16 +1,16 @@
 // Render costs of a full 1080 x 2340 frame in the software renderer: 200 images and 60 cached text
 // labels, drawn by the engine (layout, draw list, one pass in canvas order) against the very same
-// texture copies issued straight to SDL. Goals: engine / raw SDL <= 1.3; update and layout alone
-// under 0.5 ms.
+// texture copies issued straight to SDL. Goals: engine / raw SDL <= 1.3; update, layout and the
+// draw list under 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "Ratio.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -128,30 +128,33 @@ BENCHMARK(BM_RawSdlFrame)->Unit(benchmark::kMillisecond);
 
 // Both, alternating, in one run: the ratio the goal is about.
 void BM_EngineOverRawRatio(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   BenchScene& s = Scene();
-  double engine = 0, raw = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    s.Ui().Draw();
-    auto t1 = Clock::now();
-    s.RawFrame();
-    auto t2 = Clock::now();
-    engine += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    raw += std::chrono::duration<double, std::milli>(t2 - t1).count();
-  }
-  double n = static_cast<double>(state.iterations());
-  state.counters["engine_ms"] = engine / n;
-  state.counters["raw_ms"] = raw / n;
-  state.counters["ratio"] = raw > 0 ? engine / raw : 0;
+  BenchRatio::Alternate(
+      state, "engine",
+      [&] {
+        s.Ui().Draw();
+        return true;
+      },
+      "raw",
+      [&] {
+        s.RawFrame();
+        return true;
+      });
 }
 BENCHMARK(BM_EngineOverRawRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// A whole frame without drawing: component updates, tweens, layout (root canvases, layout groups).
+// A whole frame up to the first SDL call: component updates, tweens, layout (root canvases,
+// layout groups) and building the frame's draw list.
 void BM_UpdateAndLayout(benchmark::State& state) {
   BenchScene& s = Scene();
   App& app = s.runner.GetApp();
-  for (auto _ : state) app.StepFrame();
+  UiTree tree;
+  for (auto _ : state) {
+    app.StepFrame();
+    tree.Build();
+    benchmark::DoNotOptimize(tree.Items().data());
+  }
+  state.counters["items"] = static_cast<double>(tree.Items().size());
 }
 BENCHMARK(BM_UpdateAndLayout)->Unit(benchmark::kMicrosecond);
 
