@@ -13,8 +13,11 @@ namespace Engine {
 namespace {
 
 constexpr std::string_view kHeader = "VELTRANE-PREFS 1";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr size_t kMaxFileBytes = 1 << 20;
 constexpr size_t kMaxEntries = 10000;
+// The skipped lines a warning names at most.
+constexpr size_t kMaxListedLines = 10;
 
 struct Store {
   bool loaded = false;
@@ -32,10 +35,19 @@ void EnsureLoaded() {
   auto path = FilePath();
   if (!std::filesystem::exists(path, ec)) return;
   auto text = ReadFileText(path, kMaxFileBytes);
-  if (!text || !Prefs::Parse(*text, store.values)) {
+  std::vector<int> skipped;
+  if (!text || !Prefs::Parse(*text, store.values, &skipped)) {
     store.values.clear();
     Log::Warning("preferences file " + path.string() + " is unreadable; using defaults");
+    return;
   }
+  if (skipped.empty()) return;
+  std::string lines;
+  for (size_t i = 0; i < skipped.size() && i < kMaxListedLines; ++i)
+    lines += (i ? ", " : "") + std::to_string(skipped[i]);
+  if (skipped.size() > kMaxListedLines) lines += " and " + std::to_string(skipped.size() - kMaxListedLines) + " more";
+  Log::Warning("preferences file " + path.string() + ": malformed line(s) " + lines +
+               " skipped; the other values are kept");
 }
 
 std::string Escape(std::string_view s) {
@@ -109,6 +121,35 @@ std::optional<float> ParseFloat(const std::string& s) {
   return v;
 }
 
+// One "type\tkey\tvalue" line into `out`; false when it is malformed.
+bool ParseLine(std::string_view line, std::map<std::string, Prefs::Value>& out) {
+  size_t t1 = line.find('\t');
+  size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+  if (t1 != 1 || t2 == std::string_view::npos) return false;
+  auto key = Unescape(line.substr(t1 + 1, t2 - t1 - 1));
+  auto raw = Unescape(line.substr(t2 + 1));
+  if (!key || !raw) return false;
+  switch (line[0]) {
+    case 'i': {
+      auto v = ParseInteger(*raw);
+      if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
+      out[*key] = static_cast<int>(*v);
+      return true;
+    }
+    case 'f': {
+      auto v = ParseFloat(*raw);
+      if (!v) return false;
+      out[*key] = *v;
+      return true;
+    }
+    case 's':
+      out[*key] = *raw;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::string Prefs::Serialize(const std::map<std::string, Value>& values) {
@@ -128,52 +169,26 @@ std::string Prefs::Serialize(const std::map<std::string, Value>& values) {
   return out;
 }
 
-bool Prefs::Parse(std::string_view text, std::map<std::string, Value>& out) {
+bool Prefs::Parse(std::string_view text, std::map<std::string, Value>& out, std::vector<int>* skippedLines) {
   out.clear();
   if (text.size() > kMaxFileBytes) return false;
-  size_t nl = text.find('\n');
-  if (nl == std::string_view::npos || text.substr(0, nl) != kHeader) return false;
-  text.remove_prefix(nl + 1);
-  while (!text.empty()) {
-    nl = text.find('\n');
-    if (nl == std::string_view::npos) {
-      out.clear();
-      return false;  // every line ends with a newline; a cut-off file is corrupt
-    }
-    std::string_view line = text.substr(0, nl);
-    text.remove_prefix(nl + 1);
-    size_t t1 = line.find('\t');
-    size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
-    if (t1 != 1 || t2 == std::string_view::npos || out.size() >= kMaxEntries) {
-      out.clear();
-      return false;
-    }
-    char type = line[0];
-    auto key = Unescape(line.substr(t1 + 1, t2 - t1 - 1));
-    auto raw = Unescape(line.substr(t2 + 1));
-    if (!key || !raw) {
-      out.clear();
-      return false;
-    }
-    if (type == 'i') {
-      auto v = ParseInteger(*raw);
-      if (!v || *v < INT32_MIN || *v > INT32_MAX) {
-        out.clear();
-        return false;
-      }
-      out[*key] = static_cast<int>(*v);
-    } else if (type == 'f') {
-      auto v = ParseFloat(*raw);
-      if (!v) {
-        out.clear();
-        return false;
-      }
-      out[*key] = *v;
-    } else if (type == 's') {
-      out[*key] = *raw;
-    } else {
-      out.clear();
-      return false;
+  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+  // Each line without its end: "\n" or "\r\n" (the writer escapes CR, so a raw one only comes
+  // from a CRLF file).
+  const auto nextLine = [&text](std::string_view& line) {
+    size_t nl = text.find('\n');
+    bool ended = nl != std::string_view::npos;
+    line = text.substr(0, ended ? nl : text.size());
+    text.remove_prefix(ended ? nl + 1 : text.size());
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return ended;
+  };
+  std::string_view line;
+  if (!nextLine(line) || line != kHeader) return false;
+  for (int number = 2; !text.empty(); ++number) {
+    bool ended = nextLine(line);
+    if (!ended || out.size() >= kMaxEntries || !ParseLine(line, out)) {
+      if (skippedLines) skippedLines->push_back(number);
     }
   }
   return true;

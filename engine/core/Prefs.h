@@ -1,12 +1,15 @@
 #pragma once
 // A key-value store of ints, floats and strings, saved explicitly to "prefs.txt" in the per-user
-// folder (written atomically). A missing file gives the defaults; a corrupt one gives the defaults
-// and one warning. Loaded on first use.
+// folder (written atomically). Loaded on first use. A missing file gives the defaults. A malformed
+// line is skipped and the other lines are kept, with one warning naming the skipped lines; a file
+// without the header line (or too large to be ours) gives the defaults and one warning. A file
+// saved with CRLF line ends or starting with a UTF-8 byte-order mark reads as the same file.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Engine {
 
@@ -29,10 +32,13 @@ class Prefs {
   // Drops the in-memory store; the next use reads the file again (tests, a new data folder).
   static void Reload();
 
-  // The file format, exposed for tests and the fuzzer. Parse returns false on any malformed input
-  // and then leaves `out` empty.
+  // The file format, exposed for tests and the fuzzer. Parse returns false, with `out` empty, when
+  // the text is not a preferences file at all (no header line, or too large). Otherwise it keeps
+  // every well-formed line and skips the others, adding their line numbers (1-based) to
+  // `skippedLines` when given. A line that does not end with a newline may have been cut off and
+  // is skipped too.
   static std::string Serialize(const std::map<std::string, Value>& values);
-  static bool Parse(std::string_view text, std::map<std::string, Value>& out);
+  static bool Parse(std::string_view text, std::map<std::string, Value>& out, std::vector<int>* skippedLines = nullptr);
 };
 
 }  // namespace Engine

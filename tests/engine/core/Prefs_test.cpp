@@ -80,26 +80,91 @@ TEST_F(PrefsTest, UnsavedChangesAreNotWritten) {
   EXPECT_FALSE(Prefs::HasKey("a"));
 }
 
-TEST_F(PrefsTest, CorruptFilesGiveTheDefaultsAndOneWarning) {
+TEST_F(PrefsTest, AFileThatIsNotAPreferencesFileGivesTheDefaultsAndOneWarning) {
   const std::string header = "VELTRANE-PREFS 1\n";
-  const std::vector<std::string> corrupt = {
-      "",                                 // empty
-      "garbage\n",                        // wrong header
-      header + "i\tkey\t12",              // cut off before the newline
-      header + "i\tkey\tnot-a-number\n",  // bad int
-      header + "i\tkey\t99999999999\n",   // out of range
-      header + "f\tkey\tnan\n",           // not finite
-      header + "x\tkey\t1\n",             // unknown type
-      header + "s\tkey\tbad\\q\n",        // bad escape
-      header + "i key 1\n",               // no tabs
-      std::string("\0\1\2\3", 4),         // binary
+  const std::vector<std::string> notPrefs = {
+      "",                                  // empty
+      "garbage\n",                         // wrong header
+      "VELTRANE-PREFS 2\ni\tkey\t1\n",     // another version
+      "VELTRANE-PREFS 1",                  // a header cut off before its newline
+      std::string("\0\1\2\3", 4),          // binary
+      header + std::string(1 << 20, 'x'),  // larger than any file of ours
   };
-  for (const auto& text : corrupt) {
+  for (const auto& text : notPrefs) {
+    SCOPED_TRACE(text.substr(0, 40));
     LogCapture log;
     WriteRaw(text);
-    EXPECT_EQ(Prefs::GetInt("key", 5), 5) << text;
+    EXPECT_EQ(Prefs::GetInt("key", 5), 5);
     EXPECT_EQ(Prefs::GetInt("other", 6), 6);
-    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1) << "one warning for: " << text;
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+  }
+}
+
+TEST_F(PrefsTest, AMalformedLineIsSkippedWithOneWarningAndTheOtherValuesAreKept) {
+  const std::string header = "VELTRANE-PREFS 1\n";
+  const std::string before = "f\tBGMVolume\t0.25\ni\tDownloadFlag\t1\n";
+  const std::string after = "f\tSFXVolume\t0.75\n";
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"bad int", "i\tkey\tnot-a-number\n"},
+      {"int out of range", "i\tkey\t99999999999\n"},
+      {"float not finite", "f\tkey\tnan\n"},
+      {"unknown type", "x\tkey\t1\n"},
+      {"bad escape", "s\tkey\tbad\\q\n"},
+      {"no tabs", "i key 1\n"},
+      {"one tab", "i\tkey\n"},
+      {"empty line", "\n"},
+      {"binary", std::string("\0\1\2\n", 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    WriteRaw(header + before + c.line + after);
+    EXPECT_EQ(Prefs::GetInt("key", 5), 5);
+    EXPECT_EQ(Prefs::GetFloat("BGMVolume", 1), 0.25f);
+    EXPECT_EQ(Prefs::GetInt("DownloadFlag", 0), 1) << "the update guard survives";
+    EXPECT_EQ(Prefs::GetFloat("SFXVolume", 1), 0.75f);
+    ASSERT_EQ(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("line(s) 4 skipped", LogLevel::Warning)) << log.Lines()[0].text;
+  }
+
+  // A last line without its newline may have been cut off: it is skipped, the rest is kept.
+  LogCapture log;
+  WriteRaw(header + before + "i\tkey\t12");
+  EXPECT_EQ(Prefs::GetInt("key", 5), 5);
+  EXPECT_EQ(Prefs::GetInt("DownloadFlag", 0), 1);
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+
+  // Many bad lines still make one warning.
+  LogCapture many;
+  std::string text = header;
+  for (int i = 0; i < 50; ++i) text += "junk\n";
+  WriteRaw(text + after);
+  EXPECT_EQ(Prefs::GetFloat("SFXVolume", 1), 0.75f);
+  ASSERT_EQ(many.CountLevel(LogLevel::Warning), 1);
+  EXPECT_TRUE(many.Contains("and 40 more", LogLevel::Warning));
+}
+
+TEST_F(PrefsTest, CrlfLineEndsAndAByteOrderMarkReadAsTheSameFile) {
+  Prefs::SetInt("DownloadFlag", 1);
+  Prefs::SetFloat("BGMVolume", 0.3f);
+  Prefs::SetString("name", "a\rb");
+  ASSERT_TRUE(Prefs::Save());
+  std::ifstream in(dir / "prefs.txt", std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string crlf;
+  for (char c : saved) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& text : {crlf, bom + saved, bom + crlf}) {
+    LogCapture log;
+    WriteRaw(text);
+    EXPECT_EQ(Prefs::GetInt("DownloadFlag", 0), 1);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("BGMVolume", 1), 0.3f);
+    EXPECT_EQ(Prefs::GetString("name"), "a\rb");
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
   }
 }
 
