@@ -91,6 +91,8 @@ void RewardedAdMgr::ShowAutoAd(AdvID advID) {
 }
 
 void RewardedAdMgr::FireClosed(AdvID role, bool rewarded, unsigned offer) {
+  if (offer == endedSerial_) return;
+  endedSerial_ = offer;
   Base::Events::OnAdVideoClosed::Fire(role, rewarded);
   if (showSerial_ != offer) return;
   CurrReward = false;
@@ -130,6 +132,12 @@ void RewardedAdMgr::onVideoEnded(const Sdk::Ads::AdInfo& info) {
 void RewardedAdMgr::onVideoFailed(const Sdk::Ads::AdInfo& info, const Sdk::Ads::AdError& error) {
   Engine::Log::Info(
       Engine::StrFormat("激励视频播放失败：{0}，错误码 {1}，{2}", info.ToJson(), error.code, error.message));
+  // No close follows a video that did not play: the offer ends here, as one without a video.
+  MainThreadDispatcher::Enqueue([] {
+    if (showSerial_ == endedSerial_) return;  // no offer open, or it has ended already
+    Engine::Log::Info(Engine::StrFormat("激励视频播放失败，按未获得奖励处理：角色 {0}", static_cast<int>(CurrAdvID)));
+    FireClosed(CurrAdvID, false, showSerial_);
+  });
 }
 
 void RewardedAdMgr::onClicked(const Sdk::Ads::AdInfo& info) { Engine::Log::Info("激励视频被点击：" + info.ToJson()); }

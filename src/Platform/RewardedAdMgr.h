@@ -5,8 +5,10 @@
 // The SDK calls its handlers on its own threads; onReward and onAdVideoClosed only queue their work
 // on the main-thread dispatcher, in arrival order, so a reward reported before a close is counted
 // in that close's event. The event carries the role of the last ShowAutoAd, whatever placement the
-// SDK reports. When no video is ready, ShowAutoAd still ends the offer: E_OnAdVideoClosed(role,
-// false) follows through the dispatcher, so that no caller waits for ever.
+// SDK reports. When no video is ready, or the SDK reports that the video failed to play, the offer
+// still ends: E_OnAdVideoClosed(role, false) follows through the dispatcher, so that no caller
+// waits for ever. Each offer ends once: a close reported after the offer has ended (for instance
+// after a play failure) fires nothing.
 //
 // The placement identifiers come from the SDK settings (ads.placements.RelicRefresh, CoinReward,
 // AdRevival). Main thread, except the SDK handlers.
@@ -51,13 +53,16 @@ class RewardedAdMgr {
   static void onClicked(const Sdk::Ads::AdInfo& info);
 
  private:
-  // Main thread: fires E_OnAdVideoClosed(role, rewarded), then clears CurrAdvID and CurrReward
-  // unless a ShowAutoAd after the one numbered `offer` has begun a newer offer.
+  // Main thread: ends the offer numbered `offer` unless it has ended already: fires
+  // E_OnAdVideoClosed(role, rewarded), then clears CurrAdvID and CurrReward unless a ShowAutoAd
+  // after that one has begun a newer offer.
   static void FireClosed(AdvID role, bool rewarded, unsigned offer);
 
   static inline bool subscribed_ = false;
   // Counts ShowAutoAd calls: a close clears the fields only when no newer offer began meanwhile.
   static inline unsigned showSerial_ = 0;
+  // The number of the last offer that has ended (0: none yet; offers count from 1).
+  static inline unsigned endedSerial_ = 0;
 };
 
 namespace Base::Events {

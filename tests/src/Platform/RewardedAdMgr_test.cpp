@@ -182,6 +182,49 @@ TEST_F(RewardedAdMgrTest, TheCloseOfAnUnavailableOfferLeavesANewerOfferAloneAndT
   closes.clear();
   RewardedAdMgr::ShowAutoAd(Role::AdRevival);  // a video is already showing: the SDK refuses this one
   EXPECT_EQ(screen->opened, (std::vector<std::string>{kRelic}));
+  AdMediation::WaitForCallbacks();
+  app.StepFrame();
+  EXPECT_EQ(closes, (Closes{{Role::AdRevival, false}})) << "the refused request ends at once, under its own role";
+  closes.clear();
   WatchAndClose();
-  EXPECT_EQ(closes, (Closes{{Role::AdRevival, true}})) << "the role of the last request, whatever played";
+  EXPECT_TRUE(closes.empty()) << "the close of the video on screen does not end that offer a second time";
+}
+
+TEST_F(RewardedAdMgrTest, AReadyVideoThatFailsToPlayEndsTheOfferOnceWithoutReward) {
+  Start();
+  WaitReady();
+  // Nowhere to show the video: the stand-in reports that it failed to play.
+  AdMediation::SetPresenter(nullptr);
+  ASSERT_TRUE(AdMediation::IsReady(kCoin));
+  RewardedAdMgr::ShowAutoAd(Role::CoinReward);
+  AdMediation::WaitForCallbacks();
+  EXPECT_TRUE(closes.empty()) << "delivered through the dispatcher, not at once";
+  app.StepFrame();
+  EXPECT_EQ(closes, (Closes{{Role::CoinReward, false}}));
+  EXPECT_EQ(RewardedAdMgr::CurrAdvID, Role::None);
+  EXPECT_FALSE(RewardedAdMgr::CurrReward);
+
+  // An SDK that reports a close after the play failure (or a failure after the close) ends the
+  // offer only once.
+  closes.clear();
+  RewardedAdMgr::ShowAutoAd(Role::AdRevival);
+  std::thread sdk([] {
+    const Sdk::Ads::AdInfo info{kRevive, 7};
+    RewardedAdMgr::onVideoFailed(info, {1, "decoder"});
+    RewardedAdMgr::onAdVideoClosed(info);
+    RewardedAdMgr::onVideoFailed(info, {1, "decoder"});
+  });
+  sdk.join();
+  app.StepFrame();
+  app.StepFrame();
+  EXPECT_EQ(closes, (Closes{{Role::AdRevival, false}}));
+
+  // The next offer is its own.
+  AdMediation::SetPresenter(screen);
+  WaitReady();
+  closes.clear();
+  RewardedAdMgr::ShowAutoAd(Role::RelicRefresh);
+  WatchAndClose();
+  EXPECT_EQ(closes, (Closes{{Role::RelicRefresh, true}}));
+  EXPECT_TRUE(onMain);
 }
