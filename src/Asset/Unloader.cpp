@@ -33,19 +33,30 @@ std::vector<AssetRef*> Unloader::UnloadAssetRefList() {
 
 void Unloader::Unload_Work() {
   std::vector<AssetRef*> candidates = UnloadAssetRefList();
-  if (candidates.empty()) return;
-  double now = AssetRef::Now();
   int released = 0;
-  for (AssetRef* record : candidates) {
-    if (now - record->lastUsedTime < IdleSeconds) continue;
-    ++released;
-    Unload_AssetRef(record);
-    Engine::Log::Info("Unload_AssetRef : " + record->asset.AssetPath);
+  if (!candidates.empty()) {
+    double now = AssetRef::Now();
+    for (AssetRef* record : candidates) {
+      if (now - record->lastUsedTime < IdleSeconds) continue;
+      ++released;
+      Unload_AssetRef(record);
+      Engine::Log::Info("Unload_AssetRef : " + record->asset.AssetPath);
+    }
+    if (released > 0) {
+      int freed = Engine::AssetBundle::UnloadUnusedAssets();
+      Engine::Log::Info("Unload_Work : released " + std::to_string(released) + " assets (" + std::to_string(freed) +
+                        " engine objects)");
+    }
   }
-  if (released > 0) {
-    int freed = Engine::AssetBundle::UnloadUnusedAssets();
-    Engine::Log::Info("Unload_Work : released " + std::to_string(released) + " assets (" + std::to_string(freed) +
-                      " engine objects)");
+  CloseUnheldBundles();
+}
+
+void Unloader::CloseUnheldBundles() {
+  for (auto& [name, bundle] : Singleton<Loader>::Instance()->BundleDic) {
+    if (!bundle->children.empty() || !bundle->IsOpen()) continue;
+    bundle->assetBundle->Unload(true);
+    bundle->assetBundle.reset();
+    Engine::Log::Info("Unload_Work : closed bundle " + name + ", which no asset holds");
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Releases loaded assets that nothing holds any more and that nobody asked for during the last
-// 300 seconds, and closes the bundles no loaded asset needs. One pass walks the loader's records
+// 300 seconds, and closes the bundles no loaded asset needs (also a bundle that only a failed load
+// opened). One pass walks the loader's records
 // once; the costly release of unreferenced engine assets runs only when something was released.
 // Main thread only.
 #include <vector>
@@ -23,6 +24,9 @@ class Unloader : public Singleton<Unloader> {
   std::vector<AssetRef*> UnloadAssetRefList();
   // Forgets the asset and lets go of its bundles, closing each one no other loaded asset needs.
   void Unload_AssetRef(AssetRef* assetRef);
+  // Closes every open bundle of the loader that no record holds (a load that failed after opening
+  // it let go of it, and nothing else will).
+  void CloseUnheldBundles();
 };
 
 }  // namespace Veltrane::Asset

@@ -27,6 +27,7 @@ class UnloaderTest : public LoaderFixture {
              R"({"version": 1, "root": {"name": "B", "components": [{"type": "Unknown"}]}})");
     base.Add("texts.bundle", "Res/Text/A.txt", "text", "a");
     base.Add("texts.bundle", "Res/Text/B.txt", "text", "b");
+    base.unbundled["Res/Text/Absent.txt"] = {"texts.bundle", {}};  // listed, but the bundle lacks it
     base.Write(Packaged());
     Start();
   }
@@ -128,6 +129,34 @@ TEST_F(UnloaderTest, ABundleReleasedBehindTheLoadersBackIsNotUnloadedTwice) {
   Pass();
   EXPECT_FALSE(Record("Res/Text/A.txt")->IsLoaded());
   EXPECT_FALSE(loader().GetBundleRef("texts.bundle")->assetBundle);
+}
+
+TEST_F(UnloaderTest, ABundleThatOnlyAFailedLoadOpenedIsClosedByTheNextPass) {
+  auto owner = Engine::Node::Create("owner");
+  auto* texts = loader().GetBundleRef("texts.bundle");
+  for (bool async : {false, true}) {
+    SCOPED_TRACE(async ? "asynchronous load" : "synchronous load");
+    const std::string absent = "Assets/Pellmont/Res/Text/Absent.txt";
+    if (async)
+      EXPECT_FALSE(Await(loader().LoadAsset_Async<TextAsset>(absent, owner.get())));
+    else
+      EXPECT_FALSE(loader().LoadAsset<TextAsset>(absent, owner.get()));
+    ASSERT_TRUE(texts->IsOpen());
+    EXPECT_TRUE(texts->children.empty());
+    std::weak_ptr<Engine::AssetBundle> opened = texts->assetBundle;
+    LogCapture log;
+    Pass();
+    EXPECT_FALSE(texts->assetBundle);
+    EXPECT_TRUE(opened.expired() || opened.lock()->IsUnloaded());
+    EXPECT_TRUE(log.Contains("texts.bundle"));
+  }
+
+  // A failed load in a bundle that a loaded asset holds leaves it open.
+  ASSERT_TRUE(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/A.txt", owner.get()));
+  EXPECT_FALSE(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Absent.txt", owner.get()));
+  Pass();
+  EXPECT_TRUE(texts->IsOpen());
+  EXPECT_EQ(Record("Res/Text/A.txt")->bundleRef->children.size(), 1u);
 }
 
 TEST_F(UnloaderTest, TheComponentRunsAPassAtStartAndEvery60SecondsOfGameTime) {
