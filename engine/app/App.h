@@ -17,18 +17,17 @@
 #include <vector>
 
 #include "engine/app/CommandLine.h"
+#include "engine/core/FramePhases.h"
 #include "engine/core/Scene.h"
 #include "engine/task/Scheduler.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine {
 
-enum class FramePhase { Input, Render };
-
-class App {
+class App : public FramePhaseRegistrar {
  public:
   explicit App(AppOptions options = {});
-  ~App();
+  ~App() override;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -51,8 +50,8 @@ class App {
   // Steps frames until `done` holds (checked after each frame); false when maxFrames ran out.
   bool StepUntil(const std::function<bool()>& done, int maxFrames);
 
-  int AddHook(FramePhase phase, std::function<void()> fn);
-  void RemoveHook(int id);
+  int AddHook(FramePhase phase, std::function<void()> fn) override;
+  void RemoveHook(int id) override;
 
   void RequestQuit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }

@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -15,14 +14,14 @@ namespace {
 UiSystem* current = nullptr;
 }
 
-UiSystem::UiSystem(App& app, RenderDevice& device) : app_(app), device_(device) {
+UiSystem::UiSystem(FramePhaseRegistrar& phases, RenderDevice& device) : phases_(phases), device_(device) {
   fonts_ = std::make_unique<FontLibrary>();
   texts_ = std::make_unique<TextCache>(device_, *fonts_);
   painter_ = std::make_unique<Painter>(device_);
   events_ = std::make_unique<EventSystem>([this](Vec2 p) { return Raycast(p); });
   Screen::SetOutput(device_.OutputSize(), {});
-  inputHook_ = app_.AddHook(FramePhase::Input, [this] { events_->Process(); });
-  renderHook_ = app_.AddHook(FramePhase::Render, [this] {
+  inputHook_ = phases_.AddHook(FramePhase::Input, [this] { events_->Process(); });
+  renderHook_ = phases_.AddHook(FramePhase::Render, [this] {
     if (drawEachFrame_) {
       Draw();
     } else {
@@ -33,8 +32,8 @@ UiSystem::UiSystem(App& app, RenderDevice& device) : app_(app), device_(device) 
 }
 
 UiSystem::~UiSystem() {
-  app_.RemoveHook(inputHook_);
-  app_.RemoveHook(renderHook_);
+  phases_.RemoveHook(inputHook_);
+  phases_.RemoveHook(renderHook_);
   if (current == this) current = nullptr;
   events_.reset();
   texts_.reset();

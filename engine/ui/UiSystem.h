@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/FramePhases.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderDevice.h"
@@ -15,12 +16,11 @@
 
 namespace Engine {
 
-class App;
-
 class UiSystem {
  public:
-  // Installs the Input and Render hooks on `app`; both objects must outlive this one.
-  UiSystem(App& app, RenderDevice& device);
+  // Installs its Input and Render hooks through `phases` (the app); both must outlive this object,
+  // which removes its hooks when it goes.
+  UiSystem(FramePhaseRegistrar& phases, RenderDevice& device);
   ~UiSystem();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
@@ -49,7 +49,7 @@ class UiSystem {
   Node* Raycast(Vec2 design);
 
  private:
-  App& app_;
+  FramePhaseRegistrar& phases_;
   RenderDevice& device_;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<TextCache> texts_;
