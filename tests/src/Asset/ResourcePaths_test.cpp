@@ -100,7 +100,51 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Sprite/Login/LoginBg.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Login/TitleBanner.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Login/StartButton.png", Kind::Sprite, {}},
+
+      // The monster avatars (one template per scripted level, 11 for every endless level) and the
+      // animations the hero and the monsters play.
+      {"Assets/Pellmont/Res/Prefabs/Character/Hero.anim", Kind::Animation, {}},
+      {"Assets/Pellmont/Res/Prefabs/Character/Monster.anim", Kind::Animation, {}},
   };
+  return rows;
+}
+
+// Rows the game builds from numbers: every monster template, unit picture and faction icon.
+const std::vector<Row>& NumberedRows() {
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> out;
+    static std::vector<std::string> paths;
+    for (int level = 1; level <= 11; ++level) {
+      paths.push_back("Assets/Pellmont/Res/Prefabs/Character/Monster" + std::to_string(level) + ".prefab");
+    }
+    const size_t monsters = paths.size();
+    for (int faction = 1; faction <= 5; ++faction) {
+      paths.push_back("Assets/Pellmont/Res/Sprite/Game/Faction-" + std::to_string(faction) + ".png");
+    }
+    // The 41 units: faction * 100 + number.
+    const int perFaction[] = {5, 9, 9, 9, 9};
+    for (int faction = 1; faction <= 5; ++faction) {
+      for (int n = 1; n <= perFaction[faction - 1]; ++n) {
+        paths.push_back("Assets/Pellmont/Res/Sprite/Unit/" + std::to_string(faction) + "/" +
+                        std::to_string(faction * 100 + n) + ".png");
+      }
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+      if (i < monsters) {
+        out.push_back({paths[i].c_str(),
+                       Kind::Template,
+                       {{"", "SkeletonAnimation"},
+                        {"Shadow", "Image"},
+                        {"Body", "Image"},
+                        {"Body/Head", "Image"},
+                        {"Body/ArmL", "Image"},
+                        {"Body/ArmR", "Image"}}});
+      } else {
+        out.push_back({paths[i].c_str(), Kind::Sprite, {}});
+      }
+    }
+    return out;
+  }();
   return rows;
 }
 
@@ -164,7 +208,9 @@ class ResourcePathsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ResourcePathsTest, EveryNamedResourceIsBuiltWithTheComponentsItsCodeExpects) {
-  for (const Row& row : Rows()) {
+  std::vector<Row> all = Rows();
+  all.insert(all.end(), NumberedRows().begin(), NumberedRows().end());
+  for (const Row& row : all) {
     SCOPED_TRACE(row.path);
     Engine::LogCapture log;
     ASSERT_TRUE(loader().CheckAssetRef(row.path)) << "not in the built catalogue";
