@@ -1,0 +1,13 @@
+#pragma once
+// The level's result panel: score, leaderboard, next level or restart.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/task/Task.h"
+
+class ResultUI : public Engine::Component {
+ public:
+  static inline const std::string ResPath = "Assets/Pellmont/Res/Prefabs/ResultUI.prefab";
+
+  Engine::Task<void> Init(bool isVictory);
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The 30 relics (and None); the number also names the relic's icon sprite.
+#include <cstdint>
+
+enum class RelicId : int32_t {
+  None = 0,
+  Chariot = 101,
+  Salve = 102,
+  Order = 103,
+  CopperZhu = 104,
+  GinsengFruit = 105,
+  HolySigil = 106,
+  Gauze = 107,
+  WarManual = 108,
+  WarNotice = 109,
+  Horn = 110,
+  Potion = 111,
+  LongevityPill = 112,
+  MedicinalWine = 113,
+  Guillotine = 114,
+  Armor = 115,
+  HealthPill = 116,
+  Waterwheel = 117,
+  CopperBell = 118,
+  Scroll = 119,
+  LightArmor = 120,
+  Helmet = 121,
+  TigerTally = 122,
+  WarBoots = 123,
+  BattleFlag = 124,
+  MinorPill = 125,
+  Whetstone = 126,
+  FreeToken = 127,
+  BattleMap = 128,
+  Peach = 129,
+  SilverNote = 130,
+};

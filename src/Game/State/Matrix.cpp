@@ -1,0 +1,170 @@
+#include "Game/State/Matrix.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "Game/Battle/BattleManager.h"
+#include "Game/Board/GameUI.h"
+#include "Game/Panels/AdvUI.h"
+#include "Game/State/GameLogic.h"
+#include "Main/Main.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+const char* Outcome(bool isVictory) { return isVictory ? "胜利" : "失败"; }
+
+}  // namespace
+
+bool Matrix::*Matrix::PlainFlag(Phase phase) {
+  switch (phase) {
+    case Phase::Adv:
+      return &Matrix::isAdv;
+    case Phase::FreshShop:
+      return &Matrix::isFreshShop;
+    case Phase::Drag:
+      return &Matrix::isDraging;
+    case Phase::Popup:
+      return &Matrix::isPopup;
+    case Phase::EnemyTurn:
+      return &Matrix::isEnemyTurn;
+    case Phase::BattleEnded:
+      return &Matrix::isBattleEnded;
+    case Phase::ShowingResult:
+      return &Matrix::isShowingResult;
+    case Phase::Battle:
+    case Phase::PassiveSkill:
+      break;
+  }
+  return nullptr;
+}
+
+DepthFlag* Matrix::Counted(Phase phase) {
+  if (phase == Phase::Battle) return &battle_;
+  if (phase == Phase::PassiveSkill) return &passiveSkill_;
+  return nullptr;
+}
+
+void Matrix::Begin(Phase phase) {
+  if (DepthFlag* depth = Counted(phase)) {
+    depth->Begin();
+  } else if (bool Matrix::*flag = PlainFlag(phase)) {
+    this->*flag = true;
+  }
+}
+
+void Matrix::End(Phase phase) {
+  if (DepthFlag* depth = Counted(phase)) {
+    depth->End();
+  } else if (bool Matrix::*flag = PlainFlag(phase)) {
+    this->*flag = false;
+  }
+}
+
+bool Matrix::Is(Phase phase) const {
+  if (const DepthFlag* depth = const_cast<Matrix*>(this)->Counted(phase)) return depth->IsSet();
+  bool Matrix::*flag = PlainFlag(phase);
+  return flag && this->*flag;
+}
+
+PhaseScope Matrix::Hold(Phase phase) {
+  Begin(phase);
+  return Adopt(phase);
+}
+
+PhaseScope Matrix::Adopt(Phase phase) {
+  std::weak_ptr<Matrix> self = weak_from_this();
+  return PhaseScope([self, phase] {
+    if (std::shared_ptr<Matrix> m = self.lock()) m->End(phase);
+  });
+}
+
+bool Matrix::CanBattle() const {
+  return !(IsBattle() || isDraging || isEnemyTurn || IsPassiveSkill() || isBattleEnded);
+}
+
+bool Matrix::CanEnemyTurn() const {
+  return !(isEnemyTurn || isDraging || isPopup || IsBattle() || isFreshShop || IsPassiveSkill() || isBattleEnded);
+}
+
+bool Matrix::CanPopup() const { return !(isPopup || isDraging || IsBattle() || isEnemyTurn || IsPassiveSkill()); }
+
+bool Matrix::CanDrag() const {
+  return !(isDraging || isPopup || IsBattle() || isFreshShop || isEnemyTurn || IsPassiveSkill() || isBattleEnded);
+}
+
+bool Matrix::CanFreshShop() const { return !(isFreshShop || IsBattle() || isEnemyTurn || IsPassiveSkill()); }
+
+void Matrix::SetBattleResult(bool isVictory) {
+  battleResult = isVictory;
+  Engine::Log::Info(std::string("保存战斗结果：") + Outcome(isVictory));
+}
+
+void Matrix::ResetBattleEnd() {
+  isBattleEnded = false;
+  isShowingResult = false;
+  battleResult.reset();
+  Engine::Log::Info("重置战斗结束状态和战斗结果");
+}
+
+bool Matrix::ShouldShowAdDialog(int levelId) {
+  if (levelId <= 0) return false;
+  if (levelId == 1) return true;
+  if (levelId <= 10) return levelId % 2 == 0;
+  return levelId % 5 == 0;
+}
+
+void Matrix::CheckIsBattleEnded() {
+  if (!isBattleEnded || isShowingResult || isAdv || !battleResult.has_value()) return;
+  RunCheck(shared_from_this(), *battleResult).Forget();
+}
+
+Engine::Task<void> Matrix::RunCheck(std::shared_ptr<Matrix> self, bool isVictory) {
+  GameLogic* logic = GameLogic::Instance();
+  bool offer = false;
+  if (isVictory) {
+    offer = logic->enemyDB && ShouldShowAdDialog(logic->enemyDB->LevelId);
+  } else {
+    offer = logic->playerDB && logic->playerDB->CurrentReviveCount < logic->playerDB->MaxReviveCount;
+  }
+  if (offer) {
+    Engine::Task<void> offering = PushOffer(self, isVictory);
+    co_await offering;
+  } else {
+    self->ShowResult(isVictory);
+  }
+  Engine::Log::Info(std::string("战斗完全结束，弹出结算界面：") + Outcome(isVictory));
+}
+
+Engine::Task<void> Matrix::PushOffer(std::shared_ptr<Matrix> self, bool isVictory) {
+  self->BeginAdv();
+  std::string failure;
+  try {
+    Veltrane::Main* main = Veltrane::Main::Instance();
+    if (!main || !main->PanelStack) throw std::logic_error("there is no panel stack");
+    std::shared_ptr<Veltrane::UIPanelStack> stack = main->PanelStack;
+    Engine::Task<std::shared_ptr<AdvUI>> pushing = stack->PushAsync<AdvUI>(AdvUI::ResPath);
+    std::shared_ptr<AdvUI> panel = co_await pushing;
+    if (!panel) throw std::runtime_error("the offer panel did not open");
+    Engine::Task<void> init = panel->Init(isVictory ? AdvType::CoinReward : AdvType::Revive);
+    co_await init;
+  } catch (const std::exception& e) {
+    failure = e.what();
+    if (failure.empty()) failure = "?";
+  }
+  if (failure.empty()) co_return;
+  // Without the offer the level's end must still go on: the result panel follows.
+  Engine::Log::Error("广告弹窗打开失败，直接显示结算界面：" + failure);
+  if (Veltrane::Main* main = Veltrane::Main::Instance(); main && main->PanelStack) {
+    main->PanelStack->PopAll<AdvUI>();
+  }
+  self->EndAdv();
+  if (self->isBattleEnded) self->ShowResult(isVictory);
+}
+
+void Matrix::ShowResult(bool isVictory) {
+  GameUI* screen = GameUI::instance.Get();
+  if (!screen || screen->matrix.get() != this) return;
+  if (BattleManager* battle = screen->battleManager.Get()) battle->ShowResultUI(isVictory);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The 41 unit kinds. A unit's id is its faction x 100 plus its number within the faction.
+#include <cstdint>
+
+enum class UnitId : int32_t {
+  None = 0,
+  OracleDisc = 101,
+  Goldhog = 102,
+  TinyChest = 103,
+  TreasureChest = 104,
+  GrandChest = 105,
+  ThrowingKnife = 201,
+  Dagger = 202,
+  GroundSpikes = 203,
+  SoftWhip = 204,
+  HookedSickle = 205,
+  IronFan = 206,
+  Crossbow = 207,
+  ButterflyKnife = 208,
+  MeteorHammer = 209,
+  Scimitar = 301,
+  TwinAxes = 302,
+  BoneSpear = 303,
+  BeastShield = 304,
+  TotemAltar = 305,
+  WarDrum = 306,
+  BlazingFlame = 307,
+  SavageFang = 308,
+  DemonMask = 309,
+  MysticGourd = 401,
+  FireLance = 402,
+  JadeDisc = 403,
+  Cauldron = 404,
+  SpiritZither = 405,
+  IronUmbrella = 406,
+  Pagoda = 407,
+  DragonCannon = 408,
+  GearMatrix = 409,
+  FlyingClaw = 501,
+  Wolfbane = 502,
+  RingBlade = 503,
+  Stormfork = 504,
+  SunsetBow = 505,
+  FrostSpear = 506,
+  HeavenBlade = 507,
+  DragonSlayer = 508,
+  Flamehammer = 509,
+};
+
+// The enum name ("Goldhog"), as the logs write it; the number for an id outside the enum.
+const char* ToString(UnitId id);
