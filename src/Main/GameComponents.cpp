@@ -1,6 +1,7 @@
 #include "Main/GameComponents.h"
 
 #include "Game/Effects/EffectsComponents.h"
+#include "Game/Relics/RelicsComponents.h"
 #include "Game/Start/StartComponents.h"
 #include "Main/ScreenAdapt.h"
 #include "engine/asset/ComponentRegistry.h"
@@ -18,6 +19,7 @@ void RegisterGameComponents() {
   // One line per area of the game.
   Game::RegisterStartComponents();
   Game::RegisterEffectsComponents();
+  Game::RegisterRelicsComponents();
 }
 
 }  // namespace Veltrane

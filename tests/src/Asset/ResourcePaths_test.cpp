@@ -105,11 +105,16 @@ const std::vector<Row>& Rows() {
       // animations the hero and the monsters play.
       {"Assets/Pellmont/Res/Prefabs/Character/Hero.anim", Kind::Animation, {}},
       {"Assets/Pellmont/Res/Prefabs/Character/Monster.anim", Kind::Animation, {}},
+
+      // The relic cards of the relic choice.
+      {"Assets/Pellmont/Res/Prefabs/RelicBase.prefab",
+       Kind::Template,
+       {{"", "RelicBase"}, {"", "Button"}, {"", "Image"}, {"Icon", "Image"}, {"Name", "Text"}, {"Detail", "Text"}}},
   };
   return rows;
 }
 
-// Rows the game builds from numbers: every monster template, unit picture and faction icon.
+// Rows the game builds from numbers: every monster template, unit picture, faction icon and relic picture.
 const std::vector<Row>& NumberedRows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> out;
@@ -128,6 +133,11 @@ const std::vector<Row>& NumberedRows() {
         paths.push_back("Assets/Pellmont/Res/Sprite/Unit/" + std::to_string(faction) + "/" +
                         std::to_string(faction * 100 + n) + ".png");
       }
+    }
+    // The 30 relics, 101 to 130: the large card picture and the small strip icon.
+    for (int relic = 101; relic <= 130; ++relic) {
+      paths.push_back("Assets/Pellmont/Res/Sprite/RelicD/" + std::to_string(relic) + ".png");
+      paths.push_back("Assets/Pellmont/Res/Sprite/Relic/" + std::to_string(relic) + ".png");
     }
     for (size_t i = 0; i < paths.size(); ++i) {
       if (i < monsters) {
