@@ -1,5 +1,8 @@
 #include "engine/asset/AssetBundle.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <atomic>
 #include <exception>
 
@@ -34,16 +37,46 @@ std::string FileKey(const fs::path& path) {
   return (ec ? path : abs).lexically_normal().string();
 }
 
-// Reads and checks a bundle file; any thread. Logs one error line on failure.
-std::shared_ptr<const BundleFile> ReadBundleFile(const fs::path& path) {
-  ++fileReads;
-  auto bytes = ReadFileBytes(path);
-  if (!bytes) {
-    Log::Error("cannot open bundle file " + path.string());
-    return nullptr;
+uint32_t Crc32(const std::vector<uint8_t>& bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (size_t done = 0; done < bytes.size();) {
+    uInt chunk = static_cast<uInt>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    crc = crc32(crc, bytes.data() + done, chunk);
+    done += chunk;
   }
-  return BundleFile::Parse(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), path.string());
+  return static_cast<uint32_t>(crc);
 }
+
+}  // namespace
+
+// A checked bundle and what its bytes were.
+struct AssetBundle::Read {
+  std::shared_ptr<const BundleFile> file;
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  explicit operator bool() const { return static_cast<bool>(file); }
+
+  // Checks bytes as a bundle; any thread. Logs one error line on failure.
+  static Read FromBytes(std::vector<uint8_t> bytes, std::string_view label) {
+    Read read;
+    read.size = bytes.size();
+    read.crc = Crc32(bytes);
+    read.file = BundleFile::Parse(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), label);
+    return read;
+  }
+  // Reads and checks a bundle file; any thread. Logs one error line on failure.
+  static Read FromFile(const fs::path& path) {
+    ++fileReads;
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+      Log::Error("cannot open bundle file " + path.string());
+      return {};
+    }
+    return FromBytes(std::move(*bytes), path.string());
+  }
+};
+
+namespace {
 
 std::shared_ptr<void> SafeDecode(const AssetType& type, std::span<const uint8_t> bytes, const std::string& name) {
   try {
@@ -58,8 +91,12 @@ std::shared_ptr<void> SafeDecode(const AssetType& type, std::span<const uint8_t>
 
 }  // namespace
 
-AssetBundle::AssetBundle(std::shared_ptr<const BundleFile> file, std::string name, std::string key)
-    : file_(std::move(file)), name_(std::move(name)), key_(std::move(key)) {}
+AssetBundle::AssetBundle(Read read, std::string name, std::string key)
+    : file_(std::move(read.file)),
+      name_(std::move(name)),
+      key_(std::move(key)),
+      fileSize_(read.size),
+      fileCrc_(read.crc) {}
 
 AssetBundle::~AssetBundle() = default;
 
@@ -67,7 +104,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path) {
   std::string key = FileKey(path);
   OpenBundles& b = Bundles();
   if (auto it = b.open.find(key); it != b.open.end()) return it->second;
-  auto file = ReadBundleFile(path);
+  Read file = Read::FromFile(path);
   if (!file) return nullptr;
   if (auto it = b.open.find(key); it != b.open.end()) return it->second;
   std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(file), path.filename().string(), key));
@@ -86,8 +123,8 @@ Task<std::shared_ptr<AssetBundle>> AssetBundle::LoadFromFileAsync(const fs::path
 }
 
 Task<std::shared_ptr<AssetBundle>> AssetBundle::OpenAsync(fs::path path, std::string key) {
-  Task<std::shared_ptr<const BundleFile>> reading = RunOnWorker([path] { return ReadBundleFile(path); });
-  std::shared_ptr<const BundleFile> file = co_await reading;
+  Task<Read> reading = RunOnWorker([path] { return Read::FromFile(path); });
+  Read file = co_await reading;
   OpenBundles& b = Bundles();
   b.pending.erase(key);
   if (auto it = b.open.find(key); it != b.open.end()) co_return it->second;
@@ -104,7 +141,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> by
     Log::Error("a bundle named " + name + " is already open");
     return nullptr;
   }
-  auto file = BundleFile::Parse(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), name);
+  Read file = Read::FromBytes(std::move(bytes), name);
   if (!file) return nullptr;
   std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(file), name, key));
   b.open[key] = bundle;

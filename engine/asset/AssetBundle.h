@@ -54,6 +54,10 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
 
   // The file name ("prefabs.bundle"), or the name given to LoadFromMemory.
   const std::string& Name() const { return name_; }
+  // The size and CRC-32 of the bytes the bundle was opened from (taken while they were read), so
+  // that a caller can check the file against a listing of what it should be.
+  uint64_t FileSize() const { return fileSize_; }
+  uint32_t FileCrc() const { return fileCrc_; }
   bool IsUnloaded() const { return unloaded_; }
   bool Contains(std::string_view assetName) const;
   // The kind tag of an entry ("png", "template", ...), or empty when there is no such entry.
@@ -79,7 +83,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   void Unload(bool unloadAllLoadedObjects);
 
  private:
-  AssetBundle(std::shared_ptr<const BundleFile> file, std::string name, std::string key);
+  struct Read;
+  AssetBundle(Read read, std::string name, std::string key);
   using Key = std::pair<std::string, std::type_index>;
   // The checks before any decoding; on failure logs and sets `failed`.
   const BundleFile::Entry* Prepare(const std::string& assetName, std::type_index type, bool& failed,
@@ -93,6 +98,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   std::shared_ptr<const BundleFile> file_;
   std::string name_;
   std::string key_;
+  uint64_t fileSize_ = 0;
+  uint32_t fileCrc_ = 0;
   bool unloaded_ = false;
   std::map<Key, AssetObject> loaded_;
   std::map<Key, Task<AssetObject>> pending_;

@@ -30,6 +30,10 @@ class BundleRef {
   std::vector<AssetRef*> children;
   // The opening under way, shared by every load that needs the bundle meanwhile.
   std::optional<Engine::Task<bool>> pendingOpen;
+  // Made from the update catalogue: the file must match the entry's Size and Crc when it opens.
+  bool mustMatch = false;
+  // Out of use: the update copy was dropped after the record was made. Nothing opens it again.
+  bool retired = false;
 
   // Open, and not released by the engine behind the loader's back.
   bool IsOpen() const { return assetBundle && !assetBundle->IsUnloaded(); }

@@ -5,6 +5,7 @@
 #include "engine/asset/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/StringUtil.h"
 #include "engine/task/Scheduler.h"
 
@@ -60,6 +61,8 @@ Engine::Task<void> Loader::LoadConfigData() {
   if (updateCopyUsable_) {
     Engine::Task<std::shared_ptr<Config::Data>> update = LoadConfigData(BaseOrUpdate::Update, false);
     UpdateData = co_await update;
+    // Bundle files without their catalogue are not a copy to read from.
+    updateCopyUsable_ = static_cast<bool>(UpdateData);
   } else {
     UpdateData.reset();
     Engine::Log::Warning("an asset update did not finish (DownloadFlag is set): the update copy is not used");
@@ -106,6 +109,7 @@ std::shared_ptr<BundleRef> Loader::FindBundle(const std::string& bundleName) {
   }
   auto record = std::make_shared<BundleRef>(entry->second, GetBundleWitch(bundleName));
   record->bundle.Name = bundleName;  // the file is the one the key names
+  record->mustMatch = data == UpdateData;
   BundleDic[bundleName] = record;
   return record;
 }
@@ -171,6 +175,13 @@ void Loader::Loaded(AssetRef& record, Engine::AssetObject object, std::type_inde
 }
 
 AssetRef* Loader::LoadRecord(const std::string& path, std::type_index type) {
+  const unsigned generation = generation_;
+  AssetRef* record = LoadRecordOnce(path, type);
+  if (!record && generation_ != generation) record = LoadRecordOnce(path, type);
+  return record;
+}
+
+AssetRef* Loader::LoadRecordOnce(const std::string& path, std::type_index type) {
   std::shared_ptr<AssetRef> record = CheckAsset(path);
   if (!record) return nullptr;
   if (StillLoaded(*record)) {
@@ -181,12 +192,10 @@ AssetRef* Loader::LoadRecord(const std::string& path, std::type_index type) {
   if (!CollectBundles(*record, bundles)) return nullptr;
   std::vector<std::shared_ptr<BundleRef>> held;
   for (const auto& bundle : bundles) {
-    if (!bundle->IsOpen()) {
-      bundle->assetBundle = Engine::AssetBundle::LoadFromFile(BundlePath(bundle->witch, bundle->bundle.Name));
-      if (!bundle->IsOpen()) {
-        LetGo(record.get(), held);
-        return nullptr;
-      }
+    if (!bundle->IsOpen() &&
+        !Accept(*bundle, Engine::AssetBundle::LoadFromFile(BundlePath(bundle->witch, bundle->bundle.Name)))) {
+      LetGo(record.get(), held);
+      return nullptr;
     }
     if (Hold(*bundle, record.get())) held.push_back(bundle);
   }
@@ -201,6 +210,16 @@ AssetRef* Loader::LoadRecord(const std::string& path, std::type_index type) {
 }
 
 Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsync(std::string path, std::type_index type) {
+  const unsigned generation = generation_;
+  Engine::Task<std::shared_ptr<AssetRef>> first = LoadRecordAsyncOnce(path, type);
+  std::shared_ptr<AssetRef> record = co_await first;
+  if (record || generation_ == generation) co_return record;
+  Engine::Task<std::shared_ptr<AssetRef>> again = LoadRecordAsyncOnce(path, type);
+  std::shared_ptr<AssetRef> reloaded = co_await again;
+  co_return reloaded;
+}
+
+Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsyncOnce(std::string path, std::type_index type) {
   std::shared_ptr<AssetRef> record = CheckAsset(path);
   if (!record) co_return nullptr;
   if (StillLoaded(*record)) {
@@ -231,6 +250,7 @@ Engine::Task<bool> Loader::LoadAsync(std::shared_ptr<AssetRef> record, std::type
     for (size_t i = 0; i + 1 < bundles.size(); ++i) dependencies.push_back(OpenAndHold(bundles[i], record, state));
     Engine::Task<void> all = Engine::WhenAll(std::move(dependencies));
     co_await all;
+    if (bundles.back()->retired) state->failed = true;
     if (!state->failed) {
       Engine::Task<void> own = OpenAndHold(bundles.back(), record, state);
       co_await own;
@@ -240,7 +260,8 @@ Engine::Task<bool> Loader::LoadAsync(std::shared_ptr<AssetRef> record, std::type
       record->UpdateUsage();
       Engine::Task<Engine::AssetObject> loading = bundles.back()->assetBundle->LoadAssetAsync(AssetName(*record), type);
       Engine::AssetObject object = co_await loading;
-      if (object)
+      // A record that went out of use meanwhile keeps nothing: the load runs again from the packaged copy.
+      if (object && !bundles.back()->retired)
         Loaded(*record, std::move(object), type);
       else
         state->failed = true;
@@ -263,6 +284,7 @@ Engine::Task<void> Loader::OpenAndHold(std::shared_ptr<BundleRef> bundle, std::s
 }
 
 Engine::Task<bool> Loader::OpenBundleAsync(std::shared_ptr<BundleRef> bundle) {
+  if (bundle->retired) return Engine::Task<bool>::FromResult(false);
   if (bundle->IsOpen()) return Engine::Task<bool>::FromResult(true);
   if (bundle->pendingOpen && !bundle->pendingOpen->IsCompleted()) return *bundle->pendingOpen;
   Engine::Task<bool> opening = OpenBundleFile(bundle);
@@ -275,8 +297,63 @@ Engine::Task<bool> Loader::OpenBundleFile(std::shared_ptr<BundleRef> bundle) {
       Engine::AssetBundle::LoadFromFileAsync(BundlePath(bundle->witch, bundle->bundle.Name));
   std::shared_ptr<Engine::AssetBundle> opened = co_await opening;
   bundle->pendingOpen.reset();
-  if (opened) bundle->assetBundle = std::move(opened);
-  co_return bundle->IsOpen();
+  if (bundle->IsOpen()) co_return true;  // a synchronous load opened (and checked) it meanwhile
+  co_return Accept(*bundle, std::move(opened));
+}
+
+bool Loader::Accept(BundleRef& bundle, std::shared_ptr<Engine::AssetBundle> opened) {
+  // Only the loader opens files of the update copy, so a refused one is closed; a packaged file
+  // may be the one another record opens, and is left to it.
+  const auto refuse = [&] {
+    if (opened && bundle.witch == BaseOrUpdate::Update) opened->Unload(true);
+    return false;
+  };
+  if (bundle.retired) return refuse();
+  if (bundle.mustMatch) {
+    const Config::Bundle& entry = bundle.bundle;
+    std::string fault;
+    if (!opened) {
+      fault = "does not open";
+    } else if (opened->FileSize() != static_cast<uint64_t>(entry.Size) || opened->FileCrc() != entry.Crc) {
+      fault = Engine::StrFormat("has {0} bytes and CRC {1}, its catalogue entry {2} bytes and CRC {3}",
+                                opened->FileSize(), opened->FileCrc(), entry.Size, entry.Crc);
+    }
+    if (!fault.empty()) {
+      const char* copy = bundle.witch == BaseOrUpdate::Update ? "update copy" : "packaged copy";
+      DropUpdateCopy("bundle " + entry.Name + " (" + copy + ") " + fault);
+      return refuse();
+    }
+  }
+  if (!opened) return false;
+  bundle.assetBundle = std::move(opened);
+  return true;
+}
+
+void Loader::DropUpdateCopy(const std::string& reason) {
+  if (!UpdateData) return;
+  Engine::Log::Error("the asset update copy is not used for the rest of this run: " + reason +
+                     "; everything is read from the packaged copy, and the update copy is marked for repair");
+  UpdateData.reset();
+  updateCopyUsable_ = false;
+  ++generation_;
+  // The mark: while it is set no start reads the update copy, and the next update rebuilds it.
+  Engine::Prefs::SetInt(DownloadFlagKey, 1);
+  Engine::Prefs::Save();
+  // Every bundle opened so far is closed; what holders already have stays usable. New records
+  // come from the packaged catalogue and never share an opened bundle with the old ones.
+  for (auto& [name, bundle] : BundleDic) {
+    bundle->retired = true;
+    if (bundle->IsOpen()) bundle->assetBundle->Unload(false);
+    bundle->assetBundle.reset();
+    bundle->children.clear();
+    retiredBundles_.push_back(bundle);
+  }
+  for (auto& [key, record] : AssetDic) {
+    record->assetObject.Reset();
+    retiredAssets_.push_back(record);
+  }
+  BundleDic.clear();
+  AssetDic.clear();
 }
 
 // ---- the operations ----

@@ -5,10 +5,16 @@
 // shared asset on behalf of an owner object. Clones and owners are recorded as holders, so that the
 // Unloader can release what nobody holds any more.
 //
-// Two storage copies: the packaged one beside the executable and the per-user update copy. When an
-// update catalogue was read it replaces the packaged one wholesale; a bundle file present in the
-// update copy is read from there. While the stored int setting "DownloadFlag" is set (an update did
-// not finish) the update copy is not used at all.
+// Two storage copies: the packaged one beside the executable and the per-user update copy. The
+// update copy is used whole or not at all. When a usable update catalogue was read it replaces the
+// packaged one wholesale, and a bundle file present in the update copy is read from there (the
+// others from the packaged copy); every bundle opened under it must match its catalogue entry
+// (size and CRC-32). Without a usable update catalogue, or while the stored int setting
+// "DownloadFlag" is set (an update did not finish, or the copy is marked for repair), no file of
+// the update copy is read. A bundle of the update catalogue that does not match or does not open
+// drops the update copy for the rest of the run: one error line, the copy is marked for repair
+// ("DownloadFlag" = 1, so the next update rebuilds it), the records made so far go out of use, and
+// every load from then on (the one that found the fault too) reads the packaged copy.
 //
 // Every failure logs and gives an empty result; nothing throws out of a load. Main thread only.
 #include <cstdint>
@@ -73,7 +79,8 @@ class Loader : public Singleton<Loader>, public ILoader {
   BundleRef* GetBundleRef(const std::string& bundleName);
   BaseOrUpdate GetBundleWitch(const std::string& bundleName) const;
   const std::map<uint32_t, std::shared_ptr<AssetRef>>& GetAssetDic() const { return AssetDic; }
-  // False while "DownloadFlag" was set when the catalogues were read.
+  // Whether files of the update copy are read: false while "DownloadFlag" was set when the
+  // catalogues were read, when there was no usable update catalogue, and once the copy is dropped.
   bool UpdateCopyUsable() const { return updateCopyUsable_; }
 
   // <root>/bundles/<name>, root being the per-user folder for Update and the packaged folder for
@@ -90,17 +97,26 @@ class Loader : public Singleton<Loader>, public ILoader {
   std::shared_ptr<AssetRef> FindAsset(uint32_t key);
   std::shared_ptr<AssetRef> CheckAsset(const std::string& assetPath);
   std::shared_ptr<BundleRef> FindBundle(const std::string& bundleName);
-  // The load of a record, synchronous or asynchronous; null when it failed.
+  // The load of a record, synchronous or asynchronous; null when it failed. A load during which
+  // the update copy was dropped runs once more, from the packaged copy.
   AssetRef* LoadRecord(const std::string& path, std::type_index type);
+  AssetRef* LoadRecordOnce(const std::string& path, std::type_index type);
   Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsync(std::string path, std::type_index type);
+  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsyncOnce(std::string path, std::type_index type);
   // The bundles a load of `record` needs, dependencies first; false (and an error line) when the
   // catalogue lacks one.
   static bool CollectBundles(const AssetRef& record, std::vector<std::shared_ptr<BundleRef>>& out);
-  static Engine::Task<bool> LoadAsync(std::shared_ptr<AssetRef> record, std::type_index type);
-  static Engine::Task<bool> OpenBundleAsync(std::shared_ptr<BundleRef> bundle);
-  static Engine::Task<bool> OpenBundleFile(std::shared_ptr<BundleRef> bundle);
-  static Engine::Task<void> OpenAndHold(std::shared_ptr<BundleRef> bundle, std::shared_ptr<AssetRef> record,
-                                        std::shared_ptr<LoadState> state);
+  Engine::Task<bool> LoadAsync(std::shared_ptr<AssetRef> record, std::type_index type);
+  Engine::Task<bool> OpenBundleAsync(std::shared_ptr<BundleRef> bundle);
+  Engine::Task<bool> OpenBundleFile(std::shared_ptr<BundleRef> bundle);
+  Engine::Task<void> OpenAndHold(std::shared_ptr<BundleRef> bundle, std::shared_ptr<AssetRef> record,
+                                 std::shared_ptr<LoadState> state);
+  // Keeps what an opening of `bundle` gave; false when it gave nothing, when the record went out
+  // of use meanwhile, or when a bundle of the update catalogue does not match its entry (which
+  // drops the update copy).
+  bool Accept(BundleRef& bundle, std::shared_ptr<Engine::AssetBundle> opened);
+  // Stops using the update copy for the rest of the run (see the top of this file).
+  void DropUpdateCopy(const std::string& reason);
   static bool Hold(BundleRef& bundle, AssetRef* record);
   static void LetGo(AssetRef* record, const std::vector<std::shared_ptr<BundleRef>>& held);
   // Loaded, and its bundle not closed by the engine meanwhile (which drops the asset).
@@ -111,6 +127,11 @@ class Loader : public Singleton<Loader>, public ILoader {
   static std::shared_ptr<Engine::Node> Instantiate(AssetRef& record);
 
   bool updateCopyUsable_ = true;
+  // Counts the drops of the update copy (at most one), so that a load can tell one happened.
+  unsigned generation_ = 0;
+  // The records the drop took out of use, kept so that pointers handed out stay valid.
+  std::vector<std::shared_ptr<AssetRef>> retiredAssets_;
+  std::vector<std::shared_ptr<BundleRef>> retiredBundles_;
 };
 
 }  // namespace Veltrane::Asset

@@ -1,6 +1,7 @@
 #include "engine/asset/AssetBundle.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -127,6 +128,24 @@ TEST_F(AssetBundleTest, AFileIsOpenedOnceHoweverItIsAskedFor) {
   EXPECT_EQ(AssetBundle::LoadFromFile(path), a);
   EXPECT_EQ(Await(AssetBundle::LoadFromFileAsync(path)), a);
   EXPECT_EQ(AssetBundle::FileReads(), reads + 1);
+}
+
+TEST_F(AssetBundleTest, EveryOpeningKnowsTheSizeAndCrcOfTheBytesItRead) {
+  const std::vector<uint8_t> bytes = Sample();
+  const uint32_t crc = static_cast<uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
+  WriteSample("sync.bundle");
+  WriteSample("async.bundle");
+  std::vector<std::shared_ptr<AssetBundle>> opened = {
+      AssetBundle::LoadFromFile(dir / "sync.bundle"),
+      Await(AssetBundle::LoadFromFileAsync(dir / "async.bundle")),
+      AssetBundle::LoadFromMemory(bytes, "mem"),
+  };
+  for (const auto& bundle : opened) {
+    ASSERT_TRUE(bundle);
+    SCOPED_TRACE(bundle->Name());
+    EXPECT_EQ(bundle->FileSize(), bytes.size());
+    EXPECT_EQ(bundle->FileCrc(), crc);
+  }
 }
 
 TEST_F(AssetBundleTest, ConcurrentAsyncLoadsOfOneAssetShareOneDecode) {

@@ -63,6 +63,16 @@ struct Copy {
     assets[path] = {bundle, std::move(dependencies)};
   }
 
+  // The bytes of one bundle file.
+  std::vector<uint8_t> BundleBytes(const std::string& name) const {
+    Engine::BundleWriter w;
+    for (const auto& e : bundles.at(name)) {
+      w.Add("Assets/Pellmont/" + e.path, e.kind, std::vector<uint8_t>(e.bytes.begin(), e.bytes.end()));
+    }
+    return *w.Build();
+  }
+
+  // Lists every bundle with the size and CRC-32 of its file.
   Config::Data Catalogue() const {
     Config::Data data;
     data.VersionCode = version;
@@ -71,6 +81,9 @@ struct Copy {
     for (const auto& [name, entries] : bundles) {
       Config::Bundle b;
       b.Name = name;
+      const std::vector<uint8_t> bytes = BundleBytes(name);
+      b.Size = static_cast<int32_t>(bytes.size());
+      b.Crc = Veltrane::Asset::CRC::Checksum(bytes);
       b.Assets.emplace();
       for (const auto& e : entries) b.Assets->push_back(e.path);
       (*data.BundleArray)[name] = b;
@@ -89,11 +102,7 @@ struct Copy {
 
   void Write(const fs::path& root, bool withCatalogue = true) const {
     for (const auto& [name, entries] : bundles) {
-      Engine::BundleWriter w;
-      for (const auto& e : entries) {
-        w.Add("Assets/Pellmont/" + e.path, e.kind, std::vector<uint8_t>(e.bytes.begin(), e.bytes.end()));
-      }
-      auto bytes = *w.Build();
+      const std::vector<uint8_t> bytes = BundleBytes(name);
       ASSERT_TRUE(Engine::WriteFileAtomic(root / "bundles" / name, bytes.data(), bytes.size()));
     }
     if (withCatalogue) ASSERT_TRUE(Config::WriteFile(root / "bundles" / "config.bin", Catalogue()));

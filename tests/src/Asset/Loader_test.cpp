@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "AssetFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
@@ -24,6 +27,18 @@ class LoaderTest : public LoaderFixture {
     base.Add("texts.bundle", "Res/Text/Hello.txt", "text", "hello");
     base.Add("texts.bundle", "Res/Text/Other.txt", "text", "other");
     base.Write(Packaged());
+  }
+  // An update copy of version 2: the same templates with `suffix` added to their labels (no
+  // suffix: the packaged prefabs.bundle, byte for byte), and new texts.
+  static Copy UpdateOf(const std::string& suffix) {
+    Copy update;
+    update.version = 2;
+    update.Add("prefabs.bundle", "Res/Prefabs/Card.prefab", "template",
+               MarkerTemplate("Card" + suffix, "Assets/Pellmont/Res/Text/Hello.txt"), {"texts.bundle"});
+    update.Add("prefabs.bundle", "Res/Prefabs/Plain.prefab", "template", MarkerTemplate("Plain" + suffix));
+    update.Add("texts.bundle", "Res/Text/Hello.txt", "text", "hello from the update");
+    update.Add("texts.bundle", "Res/Text/Other.txt", "text", "other from the update");
+    return update;
   }
 };
 
@@ -180,17 +195,142 @@ TEST_F(LoaderTest, TheUpdateCatalogueReplacesThePackagedOneWholesale) {
   EXPECT_TRUE(log.Contains("未找到资源", LogLevel::Error));
 }
 
-TEST_F(LoaderTest, ABundleInTheUpdateFolderIsReadFromThereUnderThePackagedCatalogue) {
+TEST_F(LoaderTest, WithoutAUsableUpdateCatalogueNoFileOfTheUpdateCopyIsRead) {
   WriteStandardPackage();
   Copy update;
+  update.version = 2;
   update.Add("texts.bundle", "Res/Text/Hello.txt", "text", "newer bytes");
-  update.Write(User(), /*withCatalogue=*/false);
+  struct Case {
+    const char* what;
+    std::function<void()> catalogue;
+  };
+  const fs::path config = User() / "bundles" / "config.bin";
+  const std::vector<Case> cases = {
+      {"no catalogue", [&] { fs::remove(config); }},
+      {"unreadable catalogue", [&] { std::ofstream(config, std::ios::binary) << "not a catalogue"; }},
+      {"catalogue cut short",
+       [&] {
+         std::vector<uint8_t> bytes = Config::Write(update.Catalogue());
+         ASSERT_TRUE(Engine::WriteFileAtomic(config, bytes.data(), bytes.size() / 2));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::AssetBundle::UnloadAllAssetBundles(true);
+    update.Write(User());
+    c.catalogue();
+    Loader fresh;
+    Await(fresh.LoadConfigData());
+    EXPECT_FALSE(fresh.UpdateData);
+    EXPECT_FALSE(fresh.UpdateCopyUsable());
+    auto owner = Owner("o");
+    auto text = fresh.LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", owner.get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "hello") << "the packaged catalogue goes with the packaged bundles";
+    EXPECT_EQ(fresh.GetBundleRef("texts.bundle")->witch, BaseOrUpdate::Base);
+  }
+}
+
+TEST_F(LoaderTest, AnUpdateCatalogueReadsTheBundlesItDidNotChangeFromThePackagedCopy) {
+  WriteStandardPackage();
+  UpdateOf("").Write(User());
+  fs::remove(User() / "bundles" / "prefabs.bundle");  // unchanged: the update did not download it
+  LogCapture log;
   Start();
-  EXPECT_FALSE(loader().UpdateData);
-  auto owner = Owner("o");
-  EXPECT_EQ(loader().LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", owner.get())->text, "newer bytes");
-  EXPECT_EQ(loader().GetBundleRef("texts.bundle")->witch, BaseOrUpdate::Update);
+  auto clone = Await(loader().Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab"));
+  ASSERT_TRUE(clone);
+  EXPECT_EQ(clone->GetComponent<Marker>()->text->text, "hello from the update");
   EXPECT_EQ(loader().GetBundleRef("prefabs.bundle")->witch, BaseOrUpdate::Base);
+  EXPECT_TRUE(loader().UpdateData);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(LoaderTest, ADamagedBundleDropsTheUpdateCopyForTheRunAndTheLoadReadsThePackagedCopy) {
+  WriteStandardPackage();
+  const Copy update = UpdateOf(" v2");
+  const fs::path texts = User() / "bundles" / "texts.bundle";
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  };
+  const std::vector<Case> cases = {
+      {"cut short", [&] { fs::resize_file(texts, fs::file_size(texts) - 7); }},
+      {"emptied", [&] { fs::resize_file(texts, 0); }},
+      {"a byte changed",
+       [&] {
+         std::vector<uint8_t> bytes = update.BundleBytes("texts.bundle");
+         bytes.back() ^= 0x20;  // inside the last asset's text: the file still opens
+         ASSERT_TRUE(Engine::WriteFileAtomic(texts, bytes.data(), bytes.size()));
+       }},
+      {"deleted (the packaged file is another version)", [&] { fs::remove(texts); }},
+  };
+  for (const Case& c : cases) {
+    for (bool async : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (async ? ", asynchronous loads" : ", synchronous loads"));
+      Engine::AssetBundle::UnloadAllAssetBundles(true);
+      Engine::Prefs::DeleteKey(Loader::DownloadFlagKey);
+      update.Write(User());
+      c.damage();
+      Loader fresh;
+      Await(fresh.LoadConfigData());
+      ASSERT_TRUE(fresh.UpdateData);
+      auto owner = Owner("o");
+      const auto clone = [&](const std::string& path) {
+        return async ? Await(fresh.Clone_Async(path)) : fresh.Clone(path);
+      };
+
+      // A template of the intact bundle loads from the update copy.
+      auto before = clone("Assets/Pellmont/Res/Prefabs/Plain.prefab");
+      ASSERT_TRUE(before);
+      EXPECT_EQ(before->GetComponent<Marker>()->label, "Plain v2");
+
+      // The damaged bundle: one error line, and the load itself is served by the packaged copy.
+      LogCapture log;
+      std::shared_ptr<Engine::Node> card;
+      std::shared_ptr<Engine::Node> plain;
+      if (async) {
+        // A second load under way when the copy is dropped is served by the packaged copy too.
+        auto cardTask = fresh.Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab");
+        auto otherTask = fresh.LoadAsset_Async<TextAsset>("Assets/Pellmont/Res/Text/Other.txt", owner.get());
+        card = Await(cardTask);
+        auto other = Await(otherTask);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->text, "other");
+      } else {
+        card = clone("Assets/Pellmont/Res/Prefabs/Card.prefab");
+      }
+      ASSERT_TRUE(card);
+      EXPECT_EQ(card->GetComponent<Marker>()->label, "Card");
+      EXPECT_EQ(card->GetComponent<Marker>()->text->text, "hello");
+      EXPECT_EQ(log.Count("not used for the rest of this run", LogLevel::Error), 1);
+      EXPECT_TRUE(log.Contains("texts.bundle", LogLevel::Error));
+      EXPECT_FALSE(fresh.UpdateData);
+      EXPECT_FALSE(fresh.UpdateCopyUsable());
+      EXPECT_EQ(fresh.ConfigData(), fresh.BaseData);
+
+      // Everything from now on comes from the packaged copy; what was handed out stays usable.
+      plain = clone("Assets/Pellmont/Res/Prefabs/Plain.prefab");
+      ASSERT_TRUE(plain);
+      EXPECT_EQ(plain->GetComponent<Marker>()->label, "Plain");
+      EXPECT_EQ(before->GetComponent<Marker>()->label, "Plain v2");
+      EXPECT_EQ(fresh.LoadAsset<TextAsset>("Assets/Pellmont/Res/Text/Hello.txt", owner.get())->text, "hello");
+      for (const char* name : {"prefabs.bundle", "texts.bundle"}) {
+        EXPECT_EQ(fresh.GetBundleRef(name)->witch, BaseOrUpdate::Base) << name;
+      }
+      for (const auto& open : Engine::AssetBundle::AllLoaded()) {
+        EXPECT_EQ(open->FileSize(), fs::file_size(Packaged() / "bundles" / open->Name()))
+            << "only packaged files are open";
+      }
+      EXPECT_EQ(log.Count("not used for the rest of this run", LogLevel::Error), 1);
+
+      // The copy is marked for repair: the next start does not read it.
+      Engine::Prefs::Reload();
+      EXPECT_EQ(Engine::Prefs::GetInt(Loader::DownloadFlagKey, 0), 1);
+      Loader next;
+      Await(next.LoadConfigData());
+      EXPECT_FALSE(next.UpdateCopyUsable());
+    }
+  }
 }
 
 TEST_F(LoaderTest, AnUnfinishedUpdateLeavesTheUpdateCopyUnused) {
