@@ -92,8 +92,10 @@ class BootFixture : public ::testing::Test {
       asset.BundleName = bundle.Name;
       (*data->AssetArray)[Veltrane::Asset::CRC::PathKey("Assets/Pellmont/" + path)] = asset;
     }
-    (*data->BundleArray)[bundle.Name] = bundle;
     std::vector<uint8_t> bytes = *writer.Build();
+    bundle.Size = static_cast<int32_t>(bytes.size());  // the loader checks the update copy's files
+    bundle.Crc = Veltrane::Asset::CRC::Checksum(bytes);
+    (*data->BundleArray)[bundle.Name] = bundle;
     fs::path user = Engine::Paths::UserDir() / "bundles";
     ASSERT_TRUE(Engine::WriteFileAtomic(user / bundle.Name, bytes.data(), bytes.size()));
     ASSERT_TRUE(Config::WriteFile(user / "config.bin", *data));
