@@ -5,12 +5,13 @@
 // design's aspect; the bars stay black. Main thread only.
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "engine/core/Math.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
 
 struct SDL_Texture;
-struct SDL_FRect;
 
 namespace Engine {
 
@@ -22,6 +23,7 @@ struct PainterRecord {
   double angle = 0;                  // degrees clockwise, about the centre
   int flip = 0;                      // SDL_RendererFlip bits
   uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool blended = true;  // false: copied without blending (an opaque picture at full alpha)
 };
 
 class Painter {
@@ -29,9 +31,13 @@ class Painter {
   explicit Painter(RenderDevice& device);
 
   RenderDevice& Device() { return device_; }
-  // Starts a frame: reads the output size (and, for a window, its size in points), updates Screen,
-  // clears the output.
+  // Starts a frame: Prepare, then Clear.
   void BeginFrame(PixelSize windowPoints = {});
+  // Reads the output size (and, for a window, its size in points) and updates Screen; draws nothing.
+  void Prepare(PixelSize windowPoints = {});
+  // Clears the output: the bars black, the view in the clear colour. With `viewCovered` (what is
+  // drawn next covers the whole view without blending) only the bars.
+  void Clear(bool viewCovered = false);
   // Presents the frame (taking a pending screenshot first) and frees released textures.
   void EndFrame();
 
@@ -44,6 +50,20 @@ class Painter {
   // A texture region (pixels, y down) on a local rectangle.
   void DrawTexture(SDL_Texture* texture, const PixelRect& source, const Affine& world, const Rect& local, Color tint);
   void FillRect(const Affine& world, const Rect& local, Color color);
+
+  // Opaque shortcuts (on by default): a fill at full alpha, and an opaque picture drawn untinted at
+  // full alpha, upright and unmirrored, are written without blending, which gives the same bytes
+  // in a fraction of the time; and the UI skips what such a draw covers. Off: everything blends
+  // and nothing is skipped (tests compare the two).
+  bool OpaqueShortcuts() const { return shortcuts_; }
+  void SetOpaqueShortcuts(bool on) { shortcuts_ = on; }
+  // Whether a sprite drawn with this tint takes the shortcut (given the map is upright, see below).
+  bool CopiesWithoutBlending(const Sprite& sprite, Color tint) const;
+  // Whether a fill of this colour takes the shortcut.
+  bool FillsWithoutBlending(Color color) const;
+  // Whether `local` mapped by `world` is upright, unmirrored and covers every pixel of the view, as
+  // the renderer rounds it.
+  bool CoversView(const Affine& world, const Rect& local) const;
 
   // Limits drawing to a rectangle in design units (intersected with the current limit).
   void PushClip(const Rect& design);
@@ -58,7 +78,20 @@ class Painter {
 
  private:
   void ApplyClip();
-  void Record(SDL_Texture* texture, const PixelRect& source, const SDL_FRect& dst, double angle, int flip, Color tint);
+  // The view's pixels as the clip rectangle has them (whole pixels).
+  PixelRect ViewPixels() const;
+  // Where a local rectangle lands in output pixels, and how SDL is asked to copy onto it.
+  struct Placement {
+    SDL_FRect dst{};
+    double angle = 0;      // degrees clockwise
+    int flip = 0;          // SDL_RendererFlip bits
+    bool upright = false;  // axis-aligned and unmirrored
+  };
+  Placement Place(const Affine& world, const Rect& local) const;
+  void Issue(SDL_Texture* texture, const PixelRect& source, const Placement& placement, Color tint, bool blended);
+  void SetDrawBlend(bool blended);
+  void Record(SDL_Texture* texture, const PixelRect& source, const SDL_FRect& dst, double angle, int flip, Color tint,
+              bool blended);
 
   RenderDevice& device_;
   float scale_ = 1;
@@ -67,6 +100,8 @@ class Painter {
   int drawCalls_ = 0;
   Color clear_ = Color::Black();
   std::vector<PainterRecord>* recorder_ = nullptr;
+  bool shortcuts_ = true;
+  int drawBlend_ = -1;  // the renderer's draw blend mode as last set, -1 unknown
 };
 
 }  // namespace Engine

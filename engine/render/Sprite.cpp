@@ -25,9 +25,43 @@ uint32_t BigEndian32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
+// Whether every pixel of an ARGB8888 surface has alpha 255.
+bool AllOpaque(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    uint32_t all = 0xff000000u;
+    for (int x = 0; x < s->w; ++x) all &= row[x];
+    if ((all & 0xff000000u) != 0xff000000u) return false;
+  }
+  return true;
+}
+
+// A new ARGB8888 surface of width x height from RGBA rows (4 bytes a pixel, `stride` bytes a row).
+SDL_Surface* ArgbFromRgba(int width, int height, const uint8_t* rgba, size_t stride) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = rgba + static_cast<size_t>(y) * stride;
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < width; ++x, in += 4) {
+      out[x] = uint32_t{in[3]} << 24 | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | uint32_t{in[2]};
+    }
+  }
+  return s;
+}
+
 }  // namespace
 
-SpritePixels::SpritePixels(SDL_Surface* surface) : surface_(surface), id_(nextPixelsId.fetch_add(1)) {}
+SpritePixels::SpritePixels(SDL_Surface* surface, std::optional<bool> opaque)
+    : surface_(surface), id_(nextPixelsId.fetch_add(1)) {
+  if (surface_ && surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    Log::Error("sprite pixels must be ARGB8888, not " + std::string(SDL_GetPixelFormatName(surface_->format->format)));
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
+  if (!surface_) return;
+  opaque_ = opaque ? *opaque : AllOpaque(surface_);
+}
 
 SpritePixels::~SpritePixels() {
   if (texture_) RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
@@ -37,25 +71,32 @@ SpritePixels::~SpritePixels() {
 int SpritePixels::Width() const { return surface_ ? surface_->w : 0; }
 int SpritePixels::Height() const { return surface_ ? surface_->h : 0; }
 
-SDL_Texture* SpritePixels::TextureFor(RenderDevice& device) const {
-  if (texture_ && textureDevice_ == device.Generation()) return texture_;
-  if (texture_) {
-    // Made by a device that has gone: that device already destroyed it.
-    RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
-    texture_ = nullptr;
+SDL_Texture* SpritePixels::TextureFor(RenderDevice& device, bool blended) const {
+  if (!texture_ || textureDevice_ != device.Generation()) {
+    if (texture_) {
+      // Made by a device that has gone: that device already destroyed it.
+      RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
+      texture_ = nullptr;
+    }
+    if (!surface_ || !device.Renderer()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(device.Renderer(), surface_);
+    if (!t) {
+      Log::Error(std::string("texture upload failed: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // pictures are drawn at many sizes
+    texture_ = t;
+    textureDevice_ = device.Generation();
+    textureBlend_ = -1;
+    device.TrackUpload(this);
   }
-  if (!surface_ || !device.Renderer()) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(device.Renderer(), surface_);
-  if (!t) {
-    Log::Error(std::string("texture upload failed: ") + SDL_GetError());
-    return nullptr;
+  // Set only on a change: a software renderer recomputes its copy routine after every setting.
+  const int mode = blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  if (textureBlend_ != mode) {
+    SDL_SetTextureBlendMode(texture_, static_cast<SDL_BlendMode>(mode));
+    textureBlend_ = mode;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // pictures are drawn at many sizes
-  texture_ = t;
-  textureDevice_ = device.Generation();
-  device.TrackUpload(this);
-  return t;
+  return texture_;
 }
 
 std::shared_ptr<Sprite> Sprite::FromPng(std::span<const uint8_t> bytes, std::string_view name) {
@@ -81,14 +122,17 @@ std::shared_ptr<Sprite> Sprite::FromPng(std::span<const uint8_t> bytes, std::str
     Log::Error("sprite " + Label(name) + ": cannot decode image: " + IMG_GetError());
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  // A picture without an alpha channel is opaque by its format.
+  const bool noAlpha = loaded->format->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) &&
+                       SDL_HasColorKey(loaded) == SDL_FALSE;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
+  if (!argb) {
     Log::Error("sprite " + Label(name) + ": cannot convert image: " + SDL_GetError());
     return nullptr;
   }
-  auto pixels = std::make_shared<SpritePixels>(rgba);
-  return std::make_shared<Sprite>(pixels, PixelRect{0, 0, rgba->w, rgba->h}, std::string(name));
+  auto pixels = std::make_shared<SpritePixels>(argb, noAlpha ? std::optional<bool>(true) : std::nullopt);
+  return std::make_shared<Sprite>(pixels, PixelRect{0, 0, argb->w, argb->h}, std::string(name));
 }
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::span<const uint8_t> rgba,
@@ -102,14 +146,10 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::span<cons
     Log::Error("sprite " + Label(name) + ": pixel buffer too short");
     return nullptr;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = ArgbFromRgba(width, height, rgba.data(), static_cast<size_t>(width) * 4);
   if (!s) {
     Log::Error("sprite " + Label(name) + ": " + SDL_GetError());
     return nullptr;
-  }
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                rgba.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
   }
   auto pixels = std::make_shared<SpritePixels>(s);
   return std::make_shared<Sprite>(pixels, PixelRect{0, 0, width, height}, std::string(name));
@@ -144,9 +184,10 @@ Sprite::Sprite(std::shared_ptr<SpritePixels> pixels, PixelRect rect, std::string
 Color Sprite::PixelAt(int x, int y) const {
   if (!pixels_ || !pixels_->Surface() || x < 0 || y < 0 || x >= rect_.w || y >= rect_.h) return Color::Clear();
   SDL_Surface* s = pixels_->Surface();
-  const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(rect_.y + y) * s->pitch +
-                     static_cast<size_t>(rect_.x + x) * 4;
-  return Color::RGBA8(p[0], p[1], p[2], p[3]);
+  const uint32_t p = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                        static_cast<size_t>(rect_.y + y) * s->pitch +
+                                                        static_cast<size_t>(rect_.x + x) * 4);
+  return Color::RGBA8(p >> 16 & 0xff, p >> 8 & 0xff, p & 0xff, p >> 24);
 }
 
 }  // namespace Engine

@@ -1,13 +1,15 @@
 #pragma once
-// A decoded RGBA picture, or a rectangle of one, ready to be drawn.
+// A decoded picture, or a rectangle of one, ready to be drawn.
 //
-// The pixels are decoded once (from PNG bytes through SDL_image, or taken from raw RGBA rows) and
-// shared by every sprite cut from the same picture. The GPU or software texture is made lazily, the
+// The pixels are decoded once (from PNG bytes through SDL_image, or taken from raw RGBA rows) into
+// the render target's pixel format and shared by every sprite cut from the same picture. The GPU or
+// software texture is made lazily, the
 // first time a render device draws the sprite, and belongs to that device; it goes away with the
 // device or with the last sprite of the picture. Decoding may run on any thread; drawing and
 // texture upload happen on the main thread.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,10 +29,15 @@ struct PixelRect {
   constexpr bool operator==(const PixelRect&) const = default;
 };
 
-// The pixels one or more sprites show. Owns an RGBA32 surface (bytes R, G, B, A in memory order).
+// The pixels one or more sprites show, in the render target's format: an ARGB8888 surface (each
+// pixel one 32-bit word 0xAARRGGBB), so a texture is made from it without converting and drawn
+// with SDL's same-format copies. A picture whose every pixel has alpha 255 is opaque: drawn at full
+// alpha and untinted it is copied without blending.
 class SpritePixels {
  public:
-  explicit SpritePixels(SDL_Surface* surface);  // takes ownership
+  // Takes ownership of an ARGB8888 surface (null, or another format, makes an empty picture).
+  // `opaque`: whether every pixel has alpha 255; unknown (the default) looks at the pixels.
+  explicit SpritePixels(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
   ~SpritePixels();
   SpritePixels(const SpritePixels&) = delete;
   SpritePixels& operator=(const SpritePixels&) = delete;
@@ -38,8 +45,10 @@ class SpritePixels {
   int Width() const;
   int Height() const;
   SDL_Surface* Surface() const { return surface_; }
-  // The texture of these pixels on `device`, made on first use. Main thread only.
-  SDL_Texture* TextureFor(RenderDevice& device) const;
+  bool Opaque() const { return opaque_; }
+  // The texture of these pixels on `device`, made on first use, set to blend (the default) or to
+  // copy without blending for the next draw. Main thread only.
+  SDL_Texture* TextureFor(RenderDevice& device, bool blended = true) const;
   // Process-unique id of this picture (stable for its lifetime, never reused).
   uint64_t Id() const { return id_; }
 
@@ -47,8 +56,10 @@ class SpritePixels {
   friend class RenderDevice;
   SDL_Surface* surface_ = nullptr;
   uint64_t id_;
+  bool opaque_ = false;
   mutable SDL_Texture* texture_ = nullptr;
   mutable uint64_t textureDevice_ = 0;  // the device generation the texture belongs to
+  mutable int textureBlend_ = -1;       // the SDL blend mode last set on the texture
 };
 
 class Sprite {

@@ -40,6 +40,10 @@ class Graphic : public Component, public IAlpha {
   Color DrawColor(float groupAlpha) const;
 
   virtual void Draw(UiDrawContext& context) = 0;
+  // Whether Draw, under canvas groups of alpha `groupAlpha`, writes every pixel of `local` (in the
+  // node's space) without blending, so that whatever lies under it need not be drawn; sets `local`.
+  // Default: no.
+  virtual bool DrawsOpaque(const Painter& painter, float groupAlpha, Rect& local) const { return false; }
   // Whether a point in the node's local space hits this graphic (default: inside the rectangle).
   virtual bool HitTest(Vec2 localPoint) const;
 

@@ -71,4 +71,12 @@ void Image::Draw(UiDrawContext& ctx) {
   ctx.painter.DrawSprite(*sprite_, ctx.world, r, c, uv);
 }
 
+bool Image::DrawsOpaque(const Painter& painter, float groupAlpha, Rect& local) const {
+  if (type_ == Type::Filled && fillAmount_ < 1) return false;
+  Color c = DrawColor(groupAlpha);
+  if (sprite_ ? !painter.CopiesWithoutBlending(*sprite_, c) : !painter.FillsWithoutBlending(c)) return false;
+  local = DrawnRect();
+  return local.w > 0 && local.h > 0;
+}
+
 }  // namespace Engine

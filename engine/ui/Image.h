@@ -40,6 +40,8 @@ class Image : public Graphic {
   Rect DrawnRect() const;
 
   void Draw(UiDrawContext& context) override;
+  // A plain rectangle at full alpha, or an opaque sprite shown whole, untinted, at full alpha.
+  bool DrawsOpaque(const Painter& painter, float groupAlpha, Rect& local) const override;
 
  private:
   Rect FittedRect() const;

@@ -64,11 +64,27 @@ Node* UiSystem::Raycast(Vec2 design) {
 
 void UiSystem::Draw() {
   Layout();
-  painter_->BeginFrame(windowPoints_);
+  painter_->Prepare(windowPoints_);
   tree_.Build();
+  const std::vector<UiDrawItem>& items = tree_.Items();
+  // What the last graphic that covers the whole view opaquely hides is not drawn, nor cleared.
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = items.size(); painter_->OpaqueShortcuts() && i-- > 0;) {
+    const UiDrawItem& item = items[i];
+    Rect local;
+    if (item.clip < 0 && item.graphic->DrawsOpaque(*painter_, item.alpha, local) &&
+        painter_->CoversView(item.world, local)) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
+  painter_->Clear(covered);
   int clip = -1;
   painter_->SetClip(nullptr);
-  for (const UiDrawItem& item : tree_.Items()) {
+  for (size_t i = first; i < items.size(); ++i) {
+    const UiDrawItem& item = items[i];
     if (item.clip != clip) {
       clip = item.clip;
       painter_->SetClip(clip >= 0 ? &tree_.Clips()[clip] : nullptr);

@@ -6,11 +6,9 @@
 #include <memory>
 
 #include "Game/Start/LoginUI.h"
-#include "Game/Start/UnloaderComponent.h"
-#include "Main/Main.h"
+#include "Main/StartScene.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Node.h"
 #include "engine/core/Paths.h"
 
 namespace SignInBoot {
@@ -38,9 +36,7 @@ struct Game {
     Engine::AudioOptions silent;
     silent.silent = true;
     audio = std::make_unique<Engine::AudioSystem>(silent);
-    auto root = Engine::Node::Create("Main");
-    root->AddComponent<Veltrane::Main>();
-    root->AddComponent<Veltrane::Game::UnloaderComponent>();
+    Veltrane::BuildStartScene();
   }
   ~Game() { audio.reset(); }
   // Steps frames until the panel is interactive; false when it did not come within maxFrames.

@@ -95,6 +95,7 @@ struct BenchScene {
     for (const PainterRecord& rec : records) {
       SDL_SetTextureColorMod(rec.texture, rec.r, rec.g, rec.b);
       SDL_SetTextureAlphaMod(rec.texture, rec.a);
+      SDL_SetTextureBlendMode(rec.texture, rec.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_Rect src{rec.source.x, rec.source.y, rec.source.w, rec.source.h};
       SDL_FRect dst{rec.x, rec.y, rec.w, rec.h};
       if (rec.angle == 0 && rec.flip == 0) {
