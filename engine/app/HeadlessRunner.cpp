@@ -28,6 +28,12 @@ int HeadlessRunner::Run() {
   return 0;
 }
 
+SDL_Surface* HeadlessRunner::Capture() {
+  if (!Ok()) return nullptr;
+  if (!ui_->DrawEachFrame() || ui_->FramesDrawn() == 0) ui_->Draw();
+  return device_->ReadPixels();
+}
+
 bool HeadlessRunner::Screenshot(const std::filesystem::path& path) {
   if (!Ok()) return false;
   ui_->Draw();

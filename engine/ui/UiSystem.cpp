@@ -14,7 +14,8 @@ namespace {
 UiSystem* current = nullptr;
 }
 
-UiSystem::UiSystem(FramePhaseRegistrar& phases, RenderDevice& device) : phases_(phases), device_(device) {
+UiSystem::UiSystem(FramePhaseRegistrar& phases, RenderDevice& device)
+    : phases_(phases), device_(device), drawEachFrame_(!device.IsHeadless()) {
   fonts_ = std::make_unique<FontLibrary>();
   texts_ = std::make_unique<TextCache>(device_, *fonts_);
   painter_ = std::make_unique<Painter>(device_);
@@ -22,7 +23,7 @@ UiSystem::UiSystem(FramePhaseRegistrar& phases, RenderDevice& device) : phases_(
   Screen::SetOutput(device_.OutputSize(), {});
   inputHook_ = phases_.AddHook(FramePhase::Input, [this] { events_->Process(); });
   renderHook_ = phases_.AddHook(FramePhase::Render, [this] {
-    if (drawEachFrame_) {
+    if (drawEachFrame_ || device_.ScreenshotPending()) {
       Draw();
     } else {
       Layout();
@@ -44,14 +45,15 @@ UiSystem::~UiSystem() {
 UiSystem* UiSystem::Current() { return current; }
 
 void UiSystem::Layout() {
-  // Copies: a canvas or group may be disabled by what runs here (nothing does today, but be safe).
-  std::vector<Canvas*> canvases = Canvas::AllEnabled();
-  for (Canvas* c : canvases) {
+  // Copies, kept between frames so an idle frame allocates nothing: a canvas or group may be
+  // disabled by what runs here (nothing does today, but be safe).
+  canvases_.assign(Canvas::AllEnabled().begin(), Canvas::AllEnabled().end());
+  for (Canvas* c : canvases_) {
     Node* n = c->GetNode();
     if (n && n->ActiveInHierarchy() && !c->IsDestroyRequested() && c->IsRootCanvas()) c->DriveRootTransform();
   }
-  std::vector<LayoutGroup*> groups = LayoutGroup::AllEnabled();
-  for (LayoutGroup* g : groups) {
+  groups_.assign(LayoutGroup::AllEnabled().begin(), LayoutGroup::AllEnabled().end());
+  for (LayoutGroup* g : groups_) {
     if (g->IsActiveAndEnabled() && !g->IsDestroyRequested()) g->Arrange();
   }
 }

@@ -5,6 +5,7 @@
 // presents. Owns the font library, the text cache, the painter and the event system.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/FramePhases.h"
 #include "engine/render/FontLibrary.h"
@@ -15,6 +16,9 @@
 #include "engine/ui/UiTree.h"
 
 namespace Engine {
+
+class Canvas;
+class LayoutGroup;
 
 class UiSystem {
  public:
@@ -38,8 +42,9 @@ class UiSystem {
   void Layout();
   // Lays out and draws one frame, then presents it.
   void Draw();
-  // Whether the render step draws (it always lays out). On by default; tests that never look at
-  // pixels turn it off to save the software renderer's time.
+  // Whether the render step draws (it always lays out). On by default for a window; off for a
+  // headless device, whose frames are drawn only when something reads them (a capture, a pending
+  // screenshot), so a bot or a test that reads no pixel does not pay for software drawing.
   bool DrawEachFrame() const { return drawEachFrame_; }
   void SetDrawEachFrame(bool on) { drawEachFrame_ = on; }
   uint64_t FramesDrawn() const { return framesDrawn_; }
@@ -56,9 +61,11 @@ class UiSystem {
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<EventSystem> events_;
   UiTree tree_;
+  std::vector<Canvas*> canvases_;  // Layout's copies of the enabled lists
+  std::vector<LayoutGroup*> groups_;
   int inputHook_ = 0;
   int renderHook_ = 0;
-  bool drawEachFrame_ = true;
+  bool drawEachFrame_;
   uint64_t framesDrawn_ = 0;
   PixelSize windowPoints_{};
 };

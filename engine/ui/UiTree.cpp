@@ -33,7 +33,9 @@ void UiTree::Build() {
     if (!n || c->IsDestroyRequested() || !n->ActiveInHierarchy()) continue;
     if (c->OverrideSorting() || c->IsRootCanvas()) layers_.push_back(c);
   }
-  std::stable_sort(layers_.begin(), layers_.end(), [](Canvas* a, Canvas* b) {
+  // Enable serials are unique, so this order is total: a plain sort (which, unlike a stable one,
+  // needs no buffer) gives the one order there is.
+  std::sort(layers_.begin(), layers_.end(), [](Canvas* a, Canvas* b) {
     if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
     return a->EnableSerial() < b->EnableSerial();
   });

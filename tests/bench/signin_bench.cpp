@@ -2,7 +2,8 @@
 // booted to the panel, then one whole frame per iteration (update, layout, draw list, software
 // drawing, present), beside one whole-frame memcpy on the same machine. Goals: the drawn frame
 // <= 4 ms and <= 3 x the memcpy (BM_SignInFrameOverMemcpy: ratio); an idle frame allocates nothing
-// (allocs/frame counts operator new and SDL's own allocations).
+// (allocs/frame counts operator new and SDL's own allocations). A headless frame that nobody reads
+// is not drawn (BM_SignInFrameUnread).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -50,22 +51,27 @@ bool Ready(benchmark::State& state) {
   return false;
 }
 
-void CountAllocations(benchmark::State& state, long before) {
-  state.counters["allocs/frame"] =
-      static_cast<double>(BenchAllocations::Total() - before) / static_cast<double>(state.iterations());
+// Whole frames of the idle panel, drawn or not, with the heap allocations they make.
+void IdleFrames(benchmark::State& state, bool drawn) {
+  if (!Ready(state)) return;
+  SignIn& s = Panel();
+  s.Ui().SetDrawEachFrame(drawn);
+  long before = BenchAllocations::Total();
+  uint64_t drawnBefore = s.Ui().FramesDrawn();
+  for (auto _ : state) s.App().StepFrame();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(BenchAllocations::Total() - before) / n;
+  state.counters["drawn/frame"] = static_cast<double>(s.Ui().FramesDrawn() - drawnBefore) / n;
+  s.Ui().SetDrawEachFrame(true);
 }
 
 // A whole frame, drawn.
-void BM_SignInFrame(benchmark::State& state) {
-  if (!Ready(state)) return;
-  SignIn& s = Panel();
-  s.Ui().SetDrawEachFrame(true);
-  long before = BenchAllocations::Total();
-  for (auto _ : state) s.App().StepFrame();
-  CountAllocations(state, before);
-  state.counters["draw_calls"] = s.Ui().GetPainter().DrawCalls();
-}
+void BM_SignInFrame(benchmark::State& state) { IdleFrames(state, true); }
 BENCHMARK(BM_SignInFrame)->Unit(benchmark::kMillisecond);
+
+// A headless frame that nobody reads: not drawn.
+void BM_SignInFrameUnread(benchmark::State& state) { IdleFrames(state, false); }
+BENCHMARK(BM_SignInFrameUnread)->Unit(benchmark::kMicrosecond);
 
 // One memcpy of the whole frame (1080 x 2340 x 4 bytes).
 void BM_WholeFrameMemcpy(benchmark::State& state) {

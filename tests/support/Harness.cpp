@@ -182,10 +182,7 @@ int Harness::Frame::CountNear(Rect region, Color want, float tol) const {
   return n;
 }
 
-std::unique_ptr<Harness::Frame> Harness::Capture() {
-  if (runner_->Ui().FramesDrawn() == 0) Draw();
-  return std::make_unique<Frame>(runner_->Device().ReadPixels());
-}
+std::unique_ptr<Harness::Frame> Harness::Capture() { return std::make_unique<Frame>(runner_->Capture()); }
 
 Color Harness::PixelAt(Vec2 design) { return Capture()->PixelAt(design); }
 

@@ -109,9 +109,9 @@ class Harness {
   };
   // Draws one frame of the current scene now.
   void Draw();
-  // The last drawn frame (draws one first when none was).
+  // The current state, drawn now (with drawEachFrame, the frame the loop drew last).
   std::unique_ptr<Frame> Capture();
-  // One pixel of the last drawn frame (see Capture for reading many).
+  // One pixel of a capture (see Capture for reading many).
   Engine::Color PixelAt(Engine::Vec2 design);
   bool Screenshot(const std::filesystem::path& path);
 
