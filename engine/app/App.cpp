@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -78,13 +78,7 @@ void App::RunHooks(FramePhase phase) {
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
     std::shared_ptr<std::function<void()>> fn = hooks_[i].fn;
-    try {
-      (*fn)();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("frame hook failed: ") + e.what());
-    } catch (...) {
-      Log::Error("frame hook failed with an unknown exception");
-    }
+    Guard("frame hook", *fn);
   }
   if (--runningHooks_ == 0 && hooksToErase_) {
     hooksToErase_ = false;

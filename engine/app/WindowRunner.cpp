@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Screen.h"
@@ -29,11 +30,7 @@ void WindowRunner::SetBackHandler(std::function<bool()> handler) { BackHandler()
 void WindowRunner::GoBack() {
   bool handled = false;
   if (auto& h = BackHandler()) {
-    try {
-      handled = h();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("back handler failed: ") + e.what());
-    }
+    Guard("back handler", [&] { handled = h(); });
   }
   if (!handled) {
     if (App* app = App::Current()) app->RequestQuit();

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/asset/AssetTypes.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/task/Scheduler.h"
@@ -79,14 +80,10 @@ struct AssetBundle::Read {
 namespace {
 
 std::shared_ptr<void> SafeDecode(const AssetType& type, std::span<const uint8_t> bytes, const std::string& name) {
-  try {
-    return type.decode(bytes, name);
-  } catch (const std::exception& e) {
-    Log::Error("cannot decode asset " + name + ": " + e.what());
-  } catch (...) {
-    Log::Error("cannot decode asset " + name);
-  }
-  return nullptr;
+  std::shared_ptr<void> decoded;
+  Guard([&] { decoded = type.decode(bytes, name); },
+        [&name](const std::string& text) { Log::Error("cannot decode asset " + name + ": " + text); });
+  return decoded;
 }
 
 }  // namespace
@@ -253,13 +250,8 @@ AssetObject AssetBundle::Finish(const std::string& assetName, const std::shared_
       }
     } unmark{linking_, key};
     bool linked = false;
-    try {
-      linked = assetType->link(object.get(), context);
-    } catch (const std::exception& e) {
-      Log::Error("cannot link asset " + assetName + ": " + e.what());
-    } catch (...) {
-      Log::Error("cannot link asset " + assetName);
-    }
+    Guard([&] { linked = assetType->link(object.get(), context); },
+          [&assetName](const std::string& text) { Log::Error("cannot link asset " + assetName + ": " + text); });
     if (!linked) return {};
   }
   AssetObject result(assetType->type, std::move(object));

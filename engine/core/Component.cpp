@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/MainThread.h"
+
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -10,6 +12,7 @@ Node* Component::GetNode() const { return destroyed_ ? nullptr : node_; }
 bool Component::IsActiveAndEnabled() const { return !destroyed_ && enabled_ && node_ && node_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
+  MainThread::Check("enabling a component");
   if (destroyed_ || enabled == enabled_) return;
   enabled_ = enabled;
   if (!node_ || !awoken_ || !node_->ActiveInHierarchy()) return;
@@ -23,6 +26,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Destroy() {
+  MainThread::Check("destroying a component");
   if (destroyed_ || destroyRequested_) return;
   if (node_ && node_->GetScene()) {
     node_->GetScene()->RequestDestroy(this);

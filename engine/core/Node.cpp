@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 
 namespace Engine {
@@ -20,13 +22,10 @@ AwakeQueue& AwakeQ() {
 }
 
 void SafeCall(Component* c, void (Component::*hook)(), const char* what) {
-  try {
-    (c->*hook)();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " failed in " + typeid(*c).name() + ": " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + " failed in " + typeid(*c).name());
-  }
+  Guard([c, hook] { (c->*hook)(); },
+        [c, what](const std::string& text) {
+          Log::Error(std::string(what) + " failed in " + typeid(*c).name() + ": " + text);
+        });
 }
 
 float WorldRotation(const Node* n) {
@@ -38,6 +37,7 @@ float WorldRotation(const Node* n) {
 }  // namespace
 
 std::shared_ptr<Node> Node::Create(std::string name, Node* parent) {
+  MainThread::Check("creating a node");
   std::shared_ptr<Node> n(new Node(std::move(name)));
   if (parent && !parent->IsDestroyed()) {
     n->scene_ = parent->scene_;
@@ -62,6 +62,7 @@ bool Node::ActiveInHierarchy() const {
 }
 
 void Node::SetActive(bool active) {
+  MainThread::Check("activating a node");
   if (destroyed_ || active == active_) return;
   bool was = ActiveInHierarchy();
   active_ = active;
@@ -99,6 +100,7 @@ void Node::PropagateActive(bool nowActive) {
 }
 
 void Node::Attach(std::shared_ptr<Component> c) {
+  MainThread::Check("adding a component");
   c->node_ = this;
   components_.push_back(c);
   if (destroyed_) return;
@@ -128,6 +130,7 @@ void Node::DetachFromParent() {
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
+  MainThread::Check("moving a node to another parent");
   if (destroyed_ || parent == parent_) return;
   if (parent && (parent == this || parent->IsChildOf(this) || parent->IsDestroyed())) {
     Log::Error("SetParent: cannot move '" + name_ + "' under itself, its descendant or a destroyed node");
@@ -169,6 +172,7 @@ int Node::SiblingIndex() const {
 }
 
 void Node::SetSiblingIndex(int index) {
+  MainThread::Check("reordering a node");
   auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!list) return;
   auto it = std::find_if(list->begin(), list->end(), [this](auto& p) { return p.get() == this; });
@@ -258,6 +262,7 @@ Vec3 Node::LocalPosition() const {
 }
 
 void Node::SetLocalPosition(Vec3 p) {
+  MainThread::Check("moving a node");
   Vec2 ref = AnchorReference();
   anchoredPosition_ = {p.x - ref.x, p.y - ref.y, p.z};
 }
@@ -276,6 +281,7 @@ Vec3 Node::Position() const {
 }
 
 void Node::SetPosition(Vec3 world) {
+  MainThread::Check("moving a node");
   Vec2 local = parent_ ? parent_->WorldToLocal().Apply(world.XY()) : world.XY();
   float parentZ = parent_ ? parent_->Position().z : 0;
   SetLocalPosition({local.x, local.y, world.z - parentZ});
@@ -301,6 +307,7 @@ void Node::WorldCorners(Vec2 out[4]) const {
 // ---- lifetime ----
 
 void Node::Destroy() {
+  MainThread::Check("destroying a node");
   if (destroyed_ || destroyRequested_) return;
   if (scene_) {
     scene_->RequestDestroy(this);
@@ -312,6 +319,7 @@ void Node::Destroy() {
 }
 
 void Node::DontDestroyOnLoad() {
+  MainThread::Check("keeping a node across loads");
   if (parent_) {
     Log::Warning("DontDestroyOnLoad only works for root nodes: '" + name_ + "'");
     return;

@@ -4,7 +4,9 @@
 #include <exception>
 #include <unordered_set>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace Engine {
 namespace {
@@ -13,13 +15,9 @@ Scene* currentScene = nullptr;
 
 template <class F>
 void Guarded(Component* c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " failed in " + typeid(*c).name() + ": " + e.what());
-  } catch (...) {
-    Log::Error(std::string(what) + " failed in " + typeid(*c).name());
-  }
+  Guard(std::forward<F>(f), [c, what](const std::string& text) {
+    Log::Error(std::string(what) + " failed in " + typeid(*c).name() + ": " + text);
+  });
 }
 
 void CollectSubtree(Node* n, std::vector<Node*>& out) {
@@ -72,6 +70,7 @@ Node* Scene::FindDeep(std::string_view name) const {
 }
 
 void Scene::UpdateComponents() {
+  MainThread::Check("updating the components");
   size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {
     std::shared_ptr<Component> c = components_[i];
@@ -104,6 +103,7 @@ void Scene::RequestDestroy(Component* c) {
 }
 
 void Scene::FlushDestroy() {
+  MainThread::Check("destroying at the end of the frame");
   // Hooks may destroy more; keep going until nothing is pending.
   for (int guard = 0; guard < 1000 && (!pendingNodes_.empty() || !pendingComponents_.empty()); ++guard) {
     auto comps = std::move(pendingComponents_);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/core/Guard.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/task/Scheduler.h"
 
@@ -143,12 +144,11 @@ HttpResponse Http::Perform(IHttpTransport& transport, const HttpRequest& request
   BodySink sink(request, report);
   if (sink.Open()) {
     TransportOutcome outcome;
-    try {
-      outcome = transport.Perform(request, sink);
-    } catch (const std::exception& e) {
-      outcome.result = HttpResult::NetworkError;
-      outcome.error = e.what();
-    }
+    Guard([&] { outcome = transport.Perform(request, sink); },
+          [&outcome](const std::string& text) {
+            outcome.result = HttpResult::NetworkError;
+            outcome.error = text;
+          });
     response.status = outcome.status;
     if (sink.failure_ == HttpResult::Ok && outcome.result == HttpResult::Ok && sink.announced_ >= 0 &&
         sink.received_ != sink.announced_) {

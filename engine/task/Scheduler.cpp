@@ -1,12 +1,15 @@
 #include "engine/task/Scheduler.h"
 
-#include "engine/core/Log.h"
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Guard.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
 namespace {
-Scheduler* mainScheduler = nullptr;
-std::atomic<std::thread::id> mainThreadId{};
+std::atomic<Scheduler*> mainScheduler = nullptr;
 ThreadPool* sharedPool = nullptr;
 }  // namespace
 
@@ -18,42 +21,79 @@ Scheduler::~Scheduler() {
 Scheduler* Scheduler::Main() { return mainScheduler; }
 void Scheduler::SetMain(Scheduler* s) {
   mainScheduler = s;
-  mainThreadId = std::this_thread::get_id();
+  MainThread::Set();
 }
-bool Scheduler::OnMainThread() { return std::this_thread::get_id() == mainThreadId.load(); }
+bool Scheduler::OnMainThread() { return MainThread::IsCurrent(); }
 
-bool detail::OffMainThread() {
-  std::thread::id main = mainThreadId.load();
-  return main != std::thread::id() && std::this_thread::get_id() != main;
+bool detail::OffMainThread() { return MainThread::IsOther(); }
+
+bool detail::PostToMainThread(std::function<void()> fn) {
+  Scheduler* main = Scheduler::Main();
+  if (!main) return false;
+  main->Post(std::move(fn));
+  return true;
 }
 
-void Scheduler::AddTimer(int64_t due, std::coroutine_handle<> h) { timers_.push({due, seq_++, Time::FrameCount(), h}); }
+void detail::AssertMainThread(const char* what) { MainThread::Check(what); }
+
+void Scheduler::Push(Heap& heap, Entry e) {
+  heap.push_back(std::move(e));
+  std::push_heap(heap.begin(), heap.end(), std::greater<Entry>());
+}
+
+void Scheduler::AddTimer(int64_t due, std::coroutine_handle<> h, std::weak_ptr<Object> bound, bool hasBound) {
+  MainThread::Check("a timer wait");
+  if (hasBound) ++boundTimers_;
+  Push(timers_, {due, seq_++, Time::FrameCount(), h, std::move(bound), hasBound});
+}
 void Scheduler::AddRealTimer(int64_t due, std::coroutine_handle<> h) {
-  realTimers_.push({due, seq_++, Time::FrameCount(), h});
+  MainThread::Check("a real-time wait");
+  Push(realTimers_, {due, seq_++, Time::FrameCount(), h, {}, false});
 }
 void Scheduler::AddFrameWait(int64_t dueFrame, std::coroutine_handle<> h) {
-  frames_.push({dueFrame, seq_++, Time::FrameCount(), h});
+  MainThread::Check("a frame wait");
+  Push(frames_, {dueFrame, seq_++, Time::FrameCount(), h, {}, false});
 }
 void Scheduler::AddPoll(std::function<bool()> ready, std::coroutine_handle<> h) {
+  MainThread::Check("a condition wait");
   polls_.push_back({std::move(ready), h, Time::FrameCount()});
+}
+
+void Scheduler::WakeOrphanedTimers() {
+  bool woke = false;
+  for (Entry& e : timers_) {
+    if (!e.hasBound) continue;
+    std::shared_ptr<Object> alive = e.bound.lock();
+    if (alive && !alive->IsDestroyed()) continue;
+    // Due now; the task's cancellation check turns the resumption into TaskCanceled.
+    e.due = std::numeric_limits<int64_t>::min();
+    e.hasBound = false;
+    --boundTimers_;
+    woke = true;
+  }
+  if (woke) std::make_heap(timers_.begin(), timers_.end(), std::greater<Entry>());
 }
 
 void Scheduler::RunHeap(Heap& heap, int64_t now) {
   int64_t frame = Time::FrameCount();
-  while (!heap.empty() && heap.top().due <= now) {
-    Entry e = heap.top();
-    heap.pop();
+  while (!heap.empty() && heap.front().due <= now) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<Entry>());
+    Entry e = std::move(heap.back());
+    heap.pop_back();
     if (e.startFrame >= frame) {
-      deferred_.push_back(e);  // started in this very frame: not before the next one
+      deferred_.push_back(std::move(e));  // started in this very frame: not before the next one
       continue;
     }
+    if (e.hasBound) --boundTimers_;
     e.handle.resume();
   }
-  for (auto& e : deferred_) heap.push(e);
+  for (auto& e : deferred_) Push(heap, std::move(e));
   deferred_.clear();
 }
 
 void Scheduler::Tick() {
+  MainThread::Check("the scheduler's tick");
+  if (boundTimers_ > 0) WakeOrphanedTimers();
   RunHeap(timers_, Time::ScaledNanos());
   RunHeap(realTimers_, Time::RealNanos());
   RunHeap(frames_, Time::FrameCount());
@@ -64,15 +104,7 @@ void Scheduler::Tick() {
     for (size_t i = 0; i < pollScratch_.size(); ++i) {
       Poll& p = pollScratch_[i];
       bool ready = false;
-      if (p.startFrame < frame) {
-        try {
-          ready = p.ready();
-        } catch (const std::exception& e) {
-          Log::Error(std::string("wait condition failed: ") + e.what());
-        } catch (...) {
-          Log::Error("wait condition failed with an unknown exception");
-        }
-      }
+      if (p.startFrame < frame) Guard("wait condition", [&] { ready = p.ready(); });
       if (ready) {
         p.handle.resume();
       } else {
@@ -89,27 +121,21 @@ void Scheduler::Post(std::function<void()> fn) {
 }
 
 void Scheduler::DrainMainThreadQueue() {
+  MainThread::Check("the main-thread queue");
   {
     std::lock_guard lock(queueMutex_);
     if (queue_.empty()) return;
     queueScratch_.swap(queue_);
   }
-  for (auto& fn : queueScratch_) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("main-thread work failed: ") + e.what());
-    } catch (...) {
-      Log::Error("main-thread work failed with an unknown exception");
-    }
-  }
+  for (auto& fn : queueScratch_) Guard("main-thread work", fn);
   queueScratch_.clear();
 }
 
 void Scheduler::Clear() {
-  timers_ = Heap();
-  realTimers_ = Heap();
-  frames_ = Heap();
+  timers_.clear();
+  boundTimers_ = 0;
+  realTimers_.clear();
+  frames_.clear();
   polls_.clear();
   std::lock_guard lock(queueMutex_);
   queue_.clear();
@@ -139,9 +165,24 @@ struct PollAwaiter {
 };
 }  // namespace
 
+namespace {
+// A scaled-time delay whose timer watches `bound`, so that its destruction ends the wait early.
+struct BoundDelayAwaiter {
+  int ms;
+  std::weak_ptr<Object> bound;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const {
+    int64_t d = static_cast<int64_t>(ms < 0 ? 0 : ms) * 1000000;
+    Scheduler::Main()->AddTimer(Time::ScaledNanos() + d, h, bound, true);
+  }
+  void await_resume() const noexcept {}
+};
+}  // namespace
+
 Task<void> Delay(int ms, Object* bound) {
   co_await BindTo(bound);
-  co_await Delay(ms);
+  BoundDelayAwaiter wait{ms, bound ? bound->weak_from_this() : std::weak_ptr<Object>()};
+  co_await wait;
 }
 
 Task<void> WaitUntil(std::function<bool()> ready) { co_await PollAwaiter{std::move(ready)}; }
@@ -211,13 +252,7 @@ void ThreadPool::Run() {
       jobs_.pop_front();
       ++busy_;
     }
-    try {
-      job();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("worker job failed: ") + e.what());
-    } catch (...) {
-      Log::Error("worker job failed with an unknown exception");
-    }
+    Guard("worker job", job);
     {
       std::lock_guard lock(mutex_);
       --busy_;

@@ -4,7 +4,11 @@
 //
 // Delay rule: a delay of d ms started in frame f completes at the first frame f' > f at which the
 // scaled time accumulated since frame f reaches d. At 60 frames a second, 30 ms takes 2 frames.
-// Frame waits of n frames complete in frame f + n (n >= 1).
+// Frame waits of n frames complete in frame f + n (n >= 1). A wait bound to an object (a bound
+// delay, a bound condition) ends at the first frame after the object's destruction, with
+// TaskCanceled.
+//
+// Everything but Post runs on the main thread (checked in debug builds).
 #include <atomic>
 #include <condition_variable>
 #include <coroutine>
@@ -13,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <thread>
 #include <vector>
 
@@ -32,6 +35,7 @@ class Scheduler {
   // The scheduler the waits use; installed by the app that owns it.
   static Scheduler* Main();
   static void SetMain(Scheduler* s);
+  // True on the app's main thread. Coroutine bodies ask this, never std::this_thread.
   static bool OnMainThread();
 
   void Tick();
@@ -41,7 +45,9 @@ class Scheduler {
   // Drops every pending wait without resuming it (shutdown).
   void Clear();
 
-  void AddTimer(int64_t dueScaledNanos, std::coroutine_handle<> h);
+  // `bound`, when given, is watched: once it is destroyed the wait resumes at the next tick.
+  void AddTimer(int64_t dueScaledNanos, std::coroutine_handle<> h, std::weak_ptr<Object> bound = {},
+                bool hasBound = false);
   void AddRealTimer(int64_t dueRealNanos, std::coroutine_handle<> h);
   void AddFrameWait(int64_t dueFrame, std::coroutine_handle<> h);
   void AddPoll(std::function<bool()> ready, std::coroutine_handle<> h);
@@ -54,12 +60,19 @@ class Scheduler {
     uint64_t seq;
     int64_t startFrame;
     std::coroutine_handle<> handle;
+    std::weak_ptr<Object> bound;
+    bool hasBound = false;
     bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
   };
-  using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+  // A min-heap on (due, seq).
+  using Heap = std::vector<Entry>;
+  void Push(Heap& heap, Entry e);
   void RunHeap(Heap& heap, int64_t now);
+  // Makes the timers whose bound object is gone due at once.
+  void WakeOrphanedTimers();
 
   Heap timers_;
+  size_t boundTimers_ = 0;
   Heap realTimers_;
   Heap frames_;
   std::vector<Entry> deferred_;
@@ -99,9 +112,9 @@ inline DelayAwaiter Delay(int ms) { return {ms}; }
 inline DelayAwaiter DelayRealtime(int ms) { return {ms, true}; }
 inline FramesAwaiter DelayFrames(int frames) { return {frames < 1 ? 1 : frames}; }
 inline FramesAwaiter NextFrame() { return {1}; }
-inline FramesAwaiter Yield() { return {1}; }
 
-// A delay that ends with TaskCanceled once `bound` is destroyed (checked when it would resume).
+// A delay that ends with TaskCanceled at the first frame after `bound` is destroyed (or at once,
+// from the next frame, when `bound` is null).
 Task<void> Delay(int ms, Object* bound);
 // Resumes at the first frame (from the next one on) at which `ready` returns true. Bound form:
 // cancelled once `bound` is destroyed.

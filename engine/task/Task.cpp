@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 
 namespace Engine {
 
@@ -19,6 +19,11 @@ bool IsCancellation(const std::exception_ptr& e) {
 
 namespace detail {
 
+void TaskStateBase::SetError(std::exception_ptr e) {
+  canceled = IsCancellation(e);
+  error = std::move(e);
+}
+
 std::coroutine_handle<> TaskStateBase::Complete() {
   done = true;
   ReportIfForgotten();
@@ -34,15 +39,9 @@ std::coroutine_handle<> TaskStateBase::Complete() {
 }
 
 void TaskStateBase::ReportIfForgotten() {
-  if (!forgotten || !done || !error || reported_ || IsCancellation(error)) return;
+  if (!forgotten || !done || !error || reported_ || canceled) return;
   reported_ = true;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    Log::Error(std::string("task failed: ") + e.what());
-  } catch (...) {
-    Log::Error("task failed with an unknown exception");
-  }
+  LogFailure("task", error);
 }
 
 namespace {

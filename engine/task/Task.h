@@ -12,8 +12,14 @@
 // - A coroutine may bind itself to a scene object with `co_await BindTo(object)`: once the object is
 //   destroyed, the task's next resumption throws TaskCanceled inside it.
 // - The coroutine frame frees itself when the body ends; a Task handle only keeps the result.
+// - A task completes on the main thread: a body that ends on a worker hands its completion to the
+//   main thread, so every awaiter resumes there.
+// - Never read thread identity (std::this_thread::get_id(), a thread_local) in a coroutine body:
+//   the optimiser may keep the value from before a co_await. Ask Scheduler::OnMainThread().
+#include <atomic>
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -39,9 +45,17 @@ namespace detail {
 
 class TaskStateBase {
  public:
-  bool done = false;
+  // Written on the main thread; atomic so that a worker may ask.
+  std::atomic<bool> done = false;
   bool forgotten = false;
   std::exception_ptr error;
+  // The error is a cancellation (TaskCanceled).
+  bool canceled = false;
+  // Taken by the first TaskSource call that completes the task (any thread).
+  std::atomic<bool> claimed = false;
+
+  // Records the task's failure (before Complete).
+  void SetError(std::exception_ptr e);
 
   void AddWaiter(std::coroutine_handle<> h) {
     if (!first_)
@@ -79,6 +93,10 @@ void UnregisterFrame(FrameLink* link);
 
 // True on a thread other than the app's main thread (false while no app has set one).
 bool OffMainThread();
+// Hands `fn` to the main thread's next main-thread phase; false (and `fn` dropped) when no app runs.
+bool PostToMainThread(std::function<void()> fn);
+// Checks, in debug builds, that the caller is on the main thread (`what` names the operation).
+void AssertMainThread(const char* what);
 
 struct BindToken {
   std::weak_ptr<Object> object;
@@ -149,11 +167,25 @@ template <class T>
 struct FinalAwaiter {
   bool await_ready() noexcept { return false; }
   std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise<T>> h) noexcept {
+    // A body that ended on a worker: its frame and its completion go to the main thread.
+    if (OffMainThread() && PostToMainThread([h] {
+          std::coroutine_handle<> next = Finish(h);
+          if (next != std::noop_coroutine()) next.resume();
+        }))
+      return std::noop_coroutine();
+    return Finish(h);
+  }
+  void await_resume() noexcept {}
+
+  // No Task handle owns the frame (a handle keeps only the shared result), so the finished frame
+  // frees itself here, before any waiter runs: a waiter may drop the last reference to what the
+  // frame's parameters hold. The last waiter is returned rather than resumed so the caller
+  // transfers to it: a long chain of tasks finishing each other then runs without growing the stack.
+  static std::coroutine_handle<> Finish(std::coroutine_handle<Promise<T>> h) noexcept {
     std::shared_ptr<TaskState<T>> state = std::move(h.promise().state);
     h.destroy();
     return state->Complete();
   }
-  void await_resume() noexcept {}
 };
 
 template <class T>
@@ -164,7 +196,7 @@ class PromiseCommon : public PromiseBase {
   PromiseCommon() { link_.handle = std::coroutine_handle<Promise<T>>::from_promise(static_cast<Promise<T>&>(*this)); }
   std::suspend_never initial_suspend() noexcept { return {}; }
   FinalAwaiter<T> final_suspend() noexcept { return {}; }
-  void unhandled_exception() { state->error = std::current_exception(); }
+  void unhandled_exception() { state->SetError(std::current_exception()); }
 
   template <class A>
   auto await_transform(A&& a) {
@@ -203,7 +235,7 @@ inline detail::BindToken BindTo(Object* object) {
 }
 
 template <class T>
-class Task {
+class [[nodiscard]] Task {
  public:
   using promise_type = detail::Promise<T>;
   using State = detail::TaskState<T>;
@@ -214,8 +246,8 @@ class Task {
   bool Valid() const { return state_ != nullptr; }
   // A default-constructed task counts as completed.
   bool IsCompleted() const { return !state_ || state_->done; }
-  bool IsFaulted() const { return state_ && state_->done && state_->error && !IsCancellation(state_->error); }
-  bool IsCanceled() const { return state_ && state_->done && state_->error && IsCancellation(state_->error); }
+  bool IsFaulted() const { return state_ && state_->done && state_->error && !state_->canceled; }
+  bool IsCanceled() const { return state_ && state_->done && state_->canceled; }
   std::exception_ptr Error() const { return state_ ? state_->error : nullptr; }
 
   // The result of a completed task (rethrows its failure).
@@ -250,7 +282,7 @@ class Task {
 
   static Task FromException(std::exception_ptr e) {
     auto s = std::make_shared<State>();
-    s->error = std::move(e);
+    s->SetError(std::move(e));
     s->done = true;
     return Task(std::move(s));
   }
@@ -275,13 +307,14 @@ Task<T> detail::Promise<T>::get_return_object() {
 }
 inline Task<void> detail::Promise<void>::get_return_object() { return Task<void>(this->state); }
 
-inline Task<void> CompletedTask() {
+[[nodiscard]] inline Task<void> CompletedTask() {
   auto s = std::make_shared<detail::TaskState<void>>();
   s->done = true;
   return Task<void>(std::move(s));
 }
 
-// A task completed from outside a coroutine (callbacks, tweens, worker results).
+// A task completed from outside a coroutine (callbacks, tweens, worker results). Completed off the
+// main thread, it hands the completion to the main thread (IsCompleted turns true there).
 template <class T = void>
 class TaskSource {
  public:
@@ -291,20 +324,20 @@ class TaskSource {
 
   template <class U = T, class = std::enable_if_t<!std::is_void_v<U>>>
   bool TrySetResult(U v) {
-    if (state_->done) return false;
+    if (state_->claimed.exchange(true)) return false;
     state_->value.emplace(std::move(v));
     Finish();
     return true;
   }
   template <class U = T, class = std::enable_if_t<std::is_void_v<U>>>
   bool TrySetResult() {
-    if (state_->done) return false;
+    if (state_->claimed.exchange(true)) return false;
     Finish();
     return true;
   }
   bool TrySetException(std::exception_ptr e) {
-    if (state_->done) return false;
-    state_->error = std::move(e);
+    if (state_->claimed.exchange(true)) return false;
+    state_->SetError(std::move(e));
     Finish();
     return true;
   }
@@ -312,9 +345,12 @@ class TaskSource {
 
  private:
   void Finish() {
-    auto keep = state_;
-    std::coroutine_handle<> last = keep->Complete();
-    if (last && last != std::noop_coroutine()) last.resume();
+    auto complete = [keep = state_] {
+      std::coroutine_handle<> last = keep->Complete();
+      if (last && last != std::noop_coroutine()) last.resume();
+    };
+    if (detail::OffMainThread() && detail::PostToMainThread(complete)) return;
+    complete();
   }
   std::shared_ptr<detail::TaskState<T>> state_;
 };

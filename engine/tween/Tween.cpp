@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -14,6 +15,13 @@ TweenManager* mainTweens = nullptr;
 // rather than the 0.300000012 s it holds (19 frames).
 int64_t ToNanos(float seconds) {
   return seconds <= 0 ? 0 : static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6)) * 1000;
+}
+// The value at eased progress k. Every ease gives exactly 1 at the end, and the end is the end value
+// itself: from + (to - from) * 1 lands near `to` in floating point, not on it.
+template <class V>
+V Interpolate(const V& from, const V& to, float k) {
+  if (k == 1.0f) return to;
+  return from + (to - from) * k;
 }
 }  // namespace
 
@@ -70,16 +78,8 @@ void TweenState::Finish(bool canceled) {
   finished = true;
   auto callback = std::move(onComplete);
   onComplete = nullptr;
-  if (!canceled && callback) {
-    // The tween has ended whatever its callback does: its awaiters still resume.
-    try {
-      callback();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("tween completion failed: ") + e.what());
-    } catch (...) {
-      Log::Error("tween completion failed with an unknown exception");
-    }
-  }
+  // The tween has ended whatever its callback does: its awaiters still resume.
+  if (!canceled && callback) Guard("tween completion", callback);
   if (canceled)
     done.TrySetCanceled();
   else
@@ -126,6 +126,7 @@ TweenManager* TweenManager::Main() { return mainTweens; }
 void TweenManager::SetMain(TweenManager* m) { mainTweens = m; }
 
 TweenHandle TweenManager::Add(std::shared_ptr<TweenState> t) {
+  MainThread::Check("starting a tween");
   t->startNanos = Time::ScaledNanos();
   t->startFrame = Time::FrameCount();
   tweens_.push_back(t);
@@ -133,6 +134,7 @@ TweenHandle TweenManager::Add(std::shared_ptr<TweenState> t) {
 }
 
 void TweenManager::Tick() {
+  MainThread::Check("the tweens' tick");
   if (tweens_.empty()) return;
   int64_t now = Time::ScaledNanos();
   int64_t frame = Time::FrameCount();
@@ -146,22 +148,14 @@ void TweenManager::Tick() {
       continue;
     }
     bool ended = true;
-    try {
-      ended = t->Step(now);
-    } catch (...) {
-      // A failing start or setter ends only its own tween; its awaiters see the failure.
-      std::exception_ptr error = std::current_exception();
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        Log::Error(std::string("tween failed: ") + e.what());
-      } catch (...) {
-        Log::Error("tween failed with an unknown exception");
-      }
-      t->finished = true;
-      t->onComplete = nullptr;
-      t->done.TrySetException(error);
-    }
+    // A failing start or setter ends only its own tween; its awaiters see the failure.
+    Guard([&] { ended = t->Step(now); },
+          [&t](const std::string&, const std::exception_ptr& error) {
+            LogFailure("tween", error);
+            t->finished = true;
+            t->onComplete = nullptr;
+            t->done.TrySetException(error);
+          });
     if (!ended) tweens_.push_back(t);
   }
   scratch_.clear();
@@ -173,6 +167,7 @@ void TweenManager::Clear() {
 }
 
 int TweenManager::KillTweensOf(const Object* target, bool complete) {
+  MainThread::Check("killing tweens");
   int n = 0;
   // During a tick the tweens not yet stepped this frame wait in scratch_.
   auto list = tweens_;
@@ -225,7 +220,7 @@ TweenHandle ValueTween(Object* bound, Node* node, V to, float seconds, Get get, 
   s->apply = [from, weak, to, set](float k) {
     auto n = weak.lock();
     if (!n || n->IsDestroyed()) return;
-    set(static_cast<Node*>(n.get()), *from + (to - *from) * k);
+    set(static_cast<Node*>(n.get()), Interpolate(*from, to, k));
   };
   return Start(std::move(s));
 }
@@ -268,7 +263,7 @@ TweenHandle To(Object* bound, std::function<float()> getter, std::function<void(
   auto from = std::make_shared<float>(0);
   // The bound object is alive whenever begin/apply run (the tween is killed first otherwise).
   s->begin = [from, getter] { *from = getter(); };
-  s->apply = [from, setter, to](float k) { setter(*from + (to - *from) * k); };
+  s->apply = [from, setter, to](float k) { setter(Interpolate(*from, to, k)); };
   return Start(std::move(s));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -27,12 +28,11 @@ bool SendTo(Node* node, F&& fn) {
     auto* h = dynamic_cast<I*>(c.get());
     if (!h) continue;
     any = true;
-    try {
-      fn(*h);
-    } catch (const std::exception& e) {
-      const Component& ref = *c;
-      Log::Error(std::string("pointer handler failed in ") + typeid(ref).name() + ": " + e.what());
-    }
+    Guard([&] { fn(*h); },
+          [&c](const std::string& text) {
+            const Component& ref = *c;
+            Log::Error(std::string("pointer handler failed in ") + typeid(ref).name() + ": " + text);
+          });
   }
   return any;
 }

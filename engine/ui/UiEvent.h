@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -31,11 +32,7 @@ class UiEvent {
   void Invoke(Args... args) {
     auto snapshot = listeners_;
     for (auto& e : snapshot) {
-      try {
-        (*e.fn)(args...);
-      } catch (const std::exception& ex) {
-        Log::Error(std::string("UI event listener failed: ") + ex.what());
-      }
+      Guard("UI event listener", [&] { (*e.fn)(args...); });
     }
   }
 

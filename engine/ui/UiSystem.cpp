@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -92,11 +93,7 @@ void UiSystem::Draw() {
       painter_->SetClip(clip >= 0 ? &tree_.Clips()[clip] : nullptr);
     }
     UiDrawContext ctx{*painter_, *texts_, item.world, item.alpha};
-    try {
-      item.graphic->Draw(ctx);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("drawing failed: ") + e.what());
-    }
+    Guard("drawing", [&] { item.graphic->Draw(ctx); });
   }
   painter_->SetClip(nullptr);
   painter_->EndFrame();

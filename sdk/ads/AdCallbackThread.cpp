@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace Sdk::Ads {
@@ -52,11 +53,7 @@ void AdCallbackThread::Run() {
       if (stop_) break;
     }
     lock.unlock();
-    try {
-      job.fn();
-    } catch (const std::exception& e) {
-      Engine::Log::Error(std::string("ads: a callback failed: ") + e.what());
-    }
+    Engine::Guard(job.fn, [](const std::string& text) { Engine::Log::Error("ads: a callback failed: " + text); });
     lock.lock();
     busy_ = false;
     if (jobs_.empty()) idleCv_.notify_all();

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Guard.h"
+
 namespace Sdk::Ads {
 
 // Error codes of the stand-in.
@@ -71,13 +73,7 @@ class AdEvent {
       for (const auto& [id, h] : handlers_) copy.push_back(h);
     }
     for (const auto& h : copy) {
-      try {
-        h(args...);
-      } catch (const std::exception& e) {
-        detail::ReportAdHandlerFailure(e.what());
-      } catch (...) {
-        detail::ReportAdHandlerFailure("unknown exception");
-      }
+      Engine::Guard([&] { h(args...); }, [](const std::string& text) { detail::ReportAdHandlerFailure(text.c_str()); });
     }
   }
 

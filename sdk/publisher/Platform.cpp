@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "sdk/common/SdkClock.h"
@@ -62,11 +63,10 @@ LocalScoreStore::Boards& Boards() {
 template <class Fn, class... Args>
 void Call(const char* what, const Fn& fn, const Args&... args) {
   if (!fn) return;
-  try {
-    fn(args...);
-  } catch (const std::exception& e) {
-    Engine::Log::Error(Engine::StrFormat("publisher: the {0} handler failed: {1}", what, e.what()));
-  }
+  Engine::Guard([&] { fn(args...); },
+                [what](const std::string& text) {
+                  Engine::Log::Error(Engine::StrFormat("publisher: the {0} handler failed: {1}", what, text));
+                });
 }
 
 Engine::Task<Account> SignInFlow(std::vector<std::string> scopes) {
@@ -115,11 +115,9 @@ Engine::Task<void> LeaderboardErrorFlow(int code, std::string message) {
   Debug(Engine::StrFormat("leaderboard result {0}", code));
   std::shared_ptr<ILeaderboardCallback> callback = S().leaderboard;
   if (!callback) co_return;
-  try {
-    callback->OnLeaderboardResult(code, message);
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("publisher: the leaderboard handler failed: ") + e.what());
-  }
+  Engine::Guard(
+      [&] { callback->OnLeaderboardResult(code, message); },
+      [](const std::string& text) { Engine::Log::Error("publisher: the leaderboard handler failed: " + text); });
 }
 
 Engine::Task<void> SubmitFlow(std::vector<ScoreItem> items, std::function<void()> onSuccess, FailureHandler onFailure) {

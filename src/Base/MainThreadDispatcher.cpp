@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -50,14 +51,8 @@ size_t MainThreadDispatcher::PendingCount() { return ExecutionQueue().Size(); }
 void MainThreadDispatcher::Update() {
   Action action;
   while (ExecutionQueue().TryPop(action)) {
-    try {
-      action();
-    } catch (const std::exception& e) {
-      Engine::Log::Error(std::string("主线程任务执行失败：") + e.what());
-      return;
-    } catch (...) {
-      Engine::Log::Error("主线程任务执行失败：未知异常");
-      return;
-    }
+    bool ran =
+        Engine::Guard(action, [](const std::string& text) { Engine::Log::Error("主线程任务执行失败：" + text); });
+    if (!ran) return;
   }
 }

@@ -189,14 +189,14 @@ TEST_F(AvatarFixture, UnknownNamesAndMissingPartsAreWarningsNotFailures) {
   Node::Create("Body", bare.get());
   auto* a = bare->AddComponent<SkeletonAnimation>();
   a->SetSkeletonData(avatar->GetSkeletonData());
-  a->Play("idle", true);
+  a->Play("idle", true).Forget();
   app.StepFrames(30);
   EXPECT_TRUE(log.Contains("no part node \"Body/Arm\"", LogLevel::Warning));
   EXPECT_NEAR(bare->Find("Body")->AnchoredPosition().y, 5, 0.01);
 }
 
 TEST_F(AvatarFixture, OnlyKeyedPropertiesAreWritten) {
-  avatar->Play("idle", true);
+  avatar->Play("idle", true).Forget();
   shadow->SetAnchoredPosition({7, 7, 0});  // no animation keys the shadow's position
   arm->SetAnchoredPosition({3, 3, 0});
   app.StepFrames(5);

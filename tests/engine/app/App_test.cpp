@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/task/Scheduler.h"
+#include "engine/tween/Tween.h"
 
 using namespace Engine;
 
@@ -43,6 +47,49 @@ TEST(App, HooksRemovedDuringTheirPhaseLeaveTheOthersRunning) {
     app.StepFrame();
     EXPECT_EQ(ran, c.secondFrame) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes its Update and its destruction into the frame's record.
+struct PhaseRecorder : Engine::Component {
+  std::vector<std::string>* record = nullptr;
+  void Update() override { record->push_back("update"); }
+  void OnDestroy() override { record->push_back("destruction"); }
+};
+
+// One frame runs its seven phases in this order, each once, the same for every frame.
+TEST(App, AFrameRunsItsSevenPhasesInOrder) {
+  Engine::App app;
+  std::vector<std::string> record;
+  auto node = Engine::Node::Create("recorder");
+  node->AddComponent<PhaseRecorder>()->record = &record;
+  app.AddHook(Engine::FramePhase::Input, [&record] { record.push_back("input"); });
+  app.AddHook(Engine::FramePhase::Render, [&record] { record.push_back("render"); });
+  app.StepFrame();  // the component starts
+  record.clear();
+
+  app.GetScheduler().Post([&record] { record.push_back("main-thread work"); });
+  auto resume = [](std::vector<std::string>* r) -> Engine::Task<void> {
+    co_await Engine::NextFrame();
+    r->push_back("task resumption");
+  };
+  Engine::Task<void> waiting = resume(&record);
+  float value = 0;
+  Engine::Tweens::To(
+      node.get(), [&value] { return value; },
+      [&record, &value](float v) {
+        value = v;
+        record.push_back("tween");
+      },
+      1.0f, 10.0f);
+  node->Destroy();
+  app.StepFrame();
+  EXPECT_TRUE(waiting.IsCompleted());
+  EXPECT_EQ(record, (std::vector<std::string>{"input", "main-thread work", "update", "task resumption", "tween",
+                                              "render", "destruction"}));
 }
 
 }  // namespace

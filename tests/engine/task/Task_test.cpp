@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/task/Scheduler.h"
 #include "engine/task/Task.h"
+#include "engine/tween/Tween.h"
 #include "support/Workers.h"
 
 using namespace Engine;
@@ -165,20 +166,31 @@ TEST(Task, BindingToAnObjectCancelsAtTheNextResumptionAfterItsDestruction) {
   EXPECT_FALSE(after);
 }
 
-TEST(Task, BoundDelaysAndWaitsCancel) {
+// Bound delays, bound conditions and tweens all end at the first frame after their object's
+// destruction, whatever time they had left.
+TEST(Task, BoundDelaysAndWaitsEndTheFrameAfterTheirObjectIsDestroyed) {
   App app;
   auto node = Node::Create("owner");
-  Task<void> d = Delay(100, node.get());
+  Task<void> d = Delay(500, node.get());
+  auto alive = Node::Create("alive");
+  Task<void> kept = Delay(100, alive.get());
   int asked = 0;
   Task<void> w = WaitUntil([&asked] { return ++asked, false; }, node.get());
+  TweenHandle tween = Tweens::Move(node.get(), {100, 0, 0}, 0.5f);
   app.StepFrame();
   EXPECT_EQ(asked, 1);
   node->Destroy();
   app.StepFrame();  // destroyed at the end of this frame
-  app.StepFrames(10);
-  EXPECT_TRUE(d.IsCanceled());
+  EXPECT_FALSE(d.IsCompleted());
+  app.StepFrame();
+  EXPECT_TRUE(d.IsCanceled()) << "not after the rest of its 500 ms";
   EXPECT_TRUE(w.IsCanceled()) << "a wait that never holds still ends once its object is gone";
+  EXPECT_TRUE(tween.ToTask().IsCanceled());
   EXPECT_EQ(asked, 2) << "the condition is not asked after the object's destruction";
+  EXPECT_FALSE(kept.IsCompleted()) << "a delay whose object lives waits its time";
+  app.StepFrames(3);  // 100 ms: 6 frames
+  EXPECT_TRUE(kept.IsCompleted());
+  EXPECT_FALSE(kept.IsCanceled());
 }
 
 TEST(Task, ForgetLogsFailuresButNotCancellations) {
@@ -279,28 +291,69 @@ TEST(Task, WhenAllCompletesWithTheLastAndCarriesTheFirstFailure) {
   EXPECT_TRUE(WhenAll({}).IsCompleted());
 }
 
+// A coroutine body asks the scheduler where it runs: a thread identity read in the body itself may
+// be kept by the optimiser from before a co_await.
 TEST(Task, WorkersHandResultsBackToTheMainThread) {
   App app;
-  std::thread::id mainId = std::this_thread::get_id();
-  std::thread::id workerId, backId;
-  auto body = [](std::thread::id* w, std::thread::id* b) -> Task<int> {
+  bool onWorkerMain = true, backMain = false, afterRunMain = false;
+  auto body = [](bool* w, bool* b, bool* r) -> Task<int> {
     co_await SwitchToWorker();
-    *w = std::this_thread::get_id();
+    *w = Scheduler::OnMainThread();
     co_await SwitchToMainThread();
-    *b = std::this_thread::get_id();
+    *b = Scheduler::OnMainThread();
     Task<int> computed = RunOnWorker([] { return 21 * 2; });
     int v = co_await computed;
+    *r = Scheduler::OnMainThread();
     co_return v;
   };
-  Task<int> t = body(&workerId, &backId);
+  Task<int> t = body(&onWorkerMain, &backMain, &afterRunMain);
   ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
-  EXPECT_NE(workerId, mainId);
-  EXPECT_EQ(backId, mainId);
+  EXPECT_FALSE(onWorkerMain);
+  EXPECT_TRUE(backMain);
+  EXPECT_TRUE(afterRunMain);
   EXPECT_EQ(t.Result(), 42);
 
   Task<int> failing = RunOnWorker([]() -> int { throw std::runtime_error("disk"); });
   ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return failing.IsCompleted(); }));
   EXPECT_TRUE(failing.IsFaulted());
+}
+
+// A body that ends on a worker, or a source completed there, hands the completion to the main
+// thread: the awaiter resumes there, and the task reads as completed only there.
+TEST(Task, CompletionOnAWorkerIsHandedToTheMainThread) {
+  App app;
+  auto child = []() -> Task<int> {
+    co_await SwitchToWorker();
+    co_return 7;
+  };
+  auto parent = [](Task<int> c, bool* resumedOnMain) -> Task<int> {
+    int v = co_await c;
+    *resumedOnMain = Scheduler::OnMainThread();
+    co_return v + 1;
+  };
+  bool resumedOnMain = false;
+  Task<int> t = parent(child(), &resumedOnMain);
+  app.GetWorkers().WaitIdle();
+  EXPECT_FALSE(t.IsCompleted()) << "the worker does not complete the task itself";
+  ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
+  EXPECT_TRUE(resumedOnMain);
+  EXPECT_EQ(t.Result(), 8);
+
+  TaskSource<int> source;
+  bool sourceAwaiterOnMain = false;
+  Task<int> waiting = parent(source.GetTask(), &sourceAwaiterOnMain);
+  std::atomic<bool> secondTaken{true};
+  app.GetWorkers().Submit([source, &secondTaken]() mutable {
+    source.TrySetResult(1);
+    secondTaken = source.TrySetResult(2);
+  });
+  app.GetWorkers().WaitIdle();
+  EXPECT_FALSE(secondTaken.load()) << "a source completes once, whatever the thread";
+  EXPECT_FALSE(waiting.IsCompleted());
+  app.StepFrame();
+  ASSERT_TRUE(waiting.IsCompleted());
+  EXPECT_TRUE(sourceAwaiterOnMain);
+  EXPECT_EQ(waiting.Result(), 2);
 }
 
 TEST(Task, TaskSourceCompletesAwaitersAtOnce) {
@@ -397,23 +450,23 @@ TEST(Task, ABoundTaskIsCancelledOnTheMainThreadNotOnAWorker) {
     co_await SwitchToWorker();
     co_await SwitchToMainThread();
   };
-  auto parent = [](Task<void> child, std::thread::id* where, bool* canceled) -> Task<void> {
+  auto parent = [](Task<void> child, bool* onMain, bool* canceled) -> Task<void> {
     try {
       co_await child;
     } catch (const TaskCanceled&) {
       *canceled = true;
     }
-    *where = std::this_thread::get_id();
+    *onMain = Scheduler::OnMainThread();
   };
-  std::thread::id where;
+  bool onMain = false;
   bool canceled = false;
-  Task<void> t = parent(body(node.get()), &where, &canceled);
+  Task<void> t = parent(body(node.get()), &onMain, &canceled);
   node->Destroy();
   app.StepFrame();  // destroyed at the end of this frame, before the worker step runs
   release = true;
   ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return t.IsCompleted(); }));
   EXPECT_TRUE(canceled);
-  EXPECT_EQ(where, std::this_thread::get_id());
+  EXPECT_TRUE(onMain);
 }
 
 }  // namespace

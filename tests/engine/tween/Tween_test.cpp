@@ -87,7 +87,7 @@ TEST(Tween, FadeDrivesAnythingWithAnAlphaFromItsValueAtTheStart) {
 TEST(Tween, EasesHitTheirEnds) {
   for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutBack}) {
     EXPECT_NEAR(EaseValue(e, 0), 0, 1e-6);
-    EXPECT_NEAR(EaseValue(e, 1), 1, 1e-6);
+    EXPECT_EQ(EaseValue(e, 1), 1.0f) << "exactly: the last step writes the end value itself";
   }
   EXPECT_NEAR(EaseValue(Ease::InQuad, 0.5f), 0.25f, 1e-6);
   EXPECT_NEAR(EaseValue(Ease::OutQuad, 0.5f), 0.75f, 1e-6);
@@ -138,6 +138,81 @@ TEST(Tween, AThrowingCallbackOrSetterEndsOnlyItsOwnTween) {
   EXPECT_TRUE(later.ToTask().IsCompleted());
   EXPECT_EQ(b->Position().x, 20);
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of tween, with every ease, ends on its end value exactly (not one float step away),
+// also when killed with complete.
+struct EndValueCase {
+  const char* kind;
+  // Sets the start value on the node (or the fadeable) and starts the tween towards `to`.
+  TweenHandle (*start)(Node* node, Fadeable* fade, float from, float to);
+  float (*read)(Node* node, Fadeable* fade);
+};
+
+const EndValueCase kEndValueCases[] = {
+    {"Move",
+     [](Node* n, Fadeable*, float from, float to) {
+       n->SetPosition({from, from, 0});
+       return Tweens::Move(n, {to, to, 0}, 0.25f);
+     },
+     [](Node* n, Fadeable*) { return n->Position().y; }},
+    {"MoveLocal",
+     [](Node* n, Fadeable*, float from, float to) {
+       n->SetLocalPosition({from, 0, 0});
+       return Tweens::MoveLocal(n, {to, 0, 0}, 0.25f);
+     },
+     [](Node* n, Fadeable*) { return n->LocalPosition().x; }},
+    {"Scale",
+     [](Node* n, Fadeable*, float from, float to) {
+       n->SetLocalScale({from, from, from});
+       return Tweens::Scale(n, to, 0.25f);
+     },
+     [](Node* n, Fadeable*) { return n->LocalScale().z; }},
+    {"Rotate",
+     [](Node* n, Fadeable*, float from, float to) {
+       n->SetLocalRotation(from);
+       return Tweens::Rotate(n, to, 0.25f);
+     },
+     [](Node* n, Fadeable*) { return n->LocalRotation(); }},
+    {"Fade",
+     [](Node*, Fadeable* f, float from, float to) {
+       f->alpha = from;
+       return Tweens::Fade(f, to, 0.25f);
+     },
+     [](Node*, Fadeable* f) { return f->alpha; }},
+    {"To",
+     [](Node*, Fadeable* f, float from, float to) {
+       f->alpha = from;
+       return Tweens::To(
+           f, [f] { return f->alpha; }, [f](float v) { f->alpha = v; }, to, 0.25f);
+     },
+     [](Node*, Fadeable* f) { return f->alpha; }},
+};
+
+TEST(Tween, EveryKindAndEaseEndsExactlyOnItsEndValue) {
+  const Ease eases[] = {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutBack};
+  for (const EndValueCase& c : kEndValueCases) {
+    for (Ease ease : eases) {
+      for (bool killed : {false, true}) {
+        SCOPED_TRACE(std::string(c.kind) + " ease " + std::to_string(static_cast<int>(ease)) +
+                     (killed ? " killed with complete" : ""));
+        App app;
+        auto n = Node::Create("n");
+        Fadeable* f = n->AddComponent<Fadeable>();
+        TweenHandle h = c.start(n.get(), f, 1000.1f, 0.3f);
+        h.SetEase(ease);
+        app.StepFrames(3);
+        if (killed) h.Kill(true);
+        app.StepFrames(20);
+        EXPECT_FALSE(h.IsActive());
+        EXPECT_EQ(c.read(n.get(), f), 0.3f);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(PlatformTest, ACancelledSignInFailsWithSignInCanceledAndStoresNothing) {
   EXPECT_FALSE(std::filesystem::exists(LocalAccountStore::FilePath()));
   EXPECT_FALSE(Platform::CurrentAccount().Result().has_value());
 
-  Platform::SignIn({kScopeBasicInfo});
+  Platform::SignIn({kScopeBasicInfo}).Forget();
   EXPECT_EQ(dialogs->confirmsShown, 2) << "the next sign-in asks again";
 }
 

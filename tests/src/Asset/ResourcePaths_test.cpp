@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Sprite.h"
+#include "support/Workers.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ class ResourcePathsTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(Loader::ConfigPath(Veltrane::Asset::BaseOrUpdate::Base, false)))
         << "the content build has not run";
     auto loading = loader().LoadConfigData();
-    ASSERT_TRUE(app.StepUntil([&] { return loading.IsCompleted(); }, 100000));
+    ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return loading.IsCompleted(); }));
     ASSERT_TRUE(loader().BaseData) << "the built catalogue does not read";
     owner = Engine::Node::Create("owner");
   }

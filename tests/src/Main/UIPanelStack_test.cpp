@@ -86,8 +86,7 @@ class UIPanelStackTest : public LoaderFixture {
   template <class T>
   PushOutcome TryPush() {
     Engine::Task<std::shared_ptr<T>> pushing = stack->PushAsync<T>(T::ResPath);
-    for (int i = 0; i < 5000 && !pushing.IsCompleted(); ++i) app.StepFrame();
-    EXPECT_TRUE(pushing.IsCompleted());
+    EXPECT_TRUE(TestSupport::StepUntilWorkersDone(app, [&pushing] { return pushing.IsCompleted(); }));
     PushOutcome o;
     o.faulted = pushing.IsFaulted();
     if (o.faulted) {
@@ -273,7 +272,7 @@ TEST_F(UIPanelStackTest, DisposeRemovesEveryPanelAndTheRootAndLaterPushesFail) {
   Engine::Task<std::shared_ptr<PanelC>> late = stack->PushAsync<PanelC>(PanelC::ResPath);
   stack->Dispose();
   EXPECT_EQ(stack->Count(), 0);
-  for (int i = 0; i < 5000 && !late.IsCompleted(); ++i) app.StepFrame();
+  TestSupport::StepUntilWorkersDone(app, [&late] { return late.IsCompleted(); });
   EXPECT_TRUE(late.IsFaulted()) << "a copy arriving after the disposal is not kept";
   app.StepFrame();
   EXPECT_FALSE(stack->UIPanelStackRoot);

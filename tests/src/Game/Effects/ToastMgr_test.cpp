@@ -182,8 +182,9 @@ TEST_F(ToastMgrTest, TheCanvasGoingAwayCancelsTheToastQuietly) {
   mgr().ShowShieldToast(hero.get(), kHeroStart, 4).Forget();
   ASSERT_EQ(Watch(1).size(), 1u);
   screen->Destroy();
+  h.Step(2);  // destroyed at the end of the first frame; the rise and the wait to fade end in the next
+  EXPECT_TRUE(h.Log().Contains("Toast 被取消")) << "at once, not when the fade would have begun";
   h.Step(40);
-  EXPECT_TRUE(h.Log().Contains("Toast 被取消"));
   EXPECT_EQ(h.Log().CountLevel(Engine::LogLevel::Warning), 0);
   EXPECT_TRUE(mgr().targetToastQueues.empty());
 }
