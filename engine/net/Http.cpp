@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -46,6 +47,13 @@ class BodySink : public IHttpBodySink {
 
   bool Write(std::span<const uint8_t> bytes) override {
     if (failure_ != HttpResult::Ok) return false;
+    // A transfer that stops altogether is the transport's stall timeout; one that trickles ends here.
+    const int64_t deadlineMs = Http::DeadlineMs(request_, announced_);
+    if (deadlineMs >= 0 && std::chrono::steady_clock::now() - start_ > std::chrono::milliseconds(deadlineMs)) {
+      Fail(HttpResult::TimedOut, "the deadline of " + std::to_string(deadlineMs) + " ms passed after " +
+                                     std::to_string(received_) + " bytes");
+      return false;
+    }
     const int64_t n = static_cast<int64_t>(bytes.size());
     if (n > std::max<int64_t>(0, request_.maxBytes) - received_) {
       Fail(HttpResult::TooLarge, "body larger than " + std::to_string(request_.maxBytes) + " bytes");
@@ -109,6 +117,7 @@ class BodySink : public IHttpBodySink {
  private:
   const HttpRequest& request_;
   const Report& report_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   FILE* file_ = nullptr;
   int64_t reported_ = 0;
 };
@@ -137,6 +146,19 @@ std::string_view HttpResultName(HttpResult result) {
       return "NetworkError";
   }
   return "Unknown";
+}
+
+int64_t Http::DeadlineMs(const HttpRequest& request, int64_t announcedBytes) {
+  if (request.deadlineFloorMs <= 0) return -1;
+  const int64_t cap = std::max<int64_t>(0, request.maxBytes);
+  int64_t expected = request.expectedBytes >= 0 ? request.expectedBytes
+                     : announcedBytes >= 0      ? std::min(announcedBytes, cap)
+                                                : cap;
+  int64_t growth = request.minBytesPerSecond > 0
+                       ? expected / request.minBytesPerSecond * 1000 +
+                             expected % request.minBytesPerSecond * 1000 / request.minBytesPerSecond
+                       : 0;
+  return request.deadlineFloorMs + growth;
 }
 
 HttpResponse Http::Perform(IHttpTransport& transport, const HttpRequest& request, const Report& report) {

@@ -28,6 +28,10 @@ class Http {
   // queued for the main thread (tests step frames only when the network is quiet).
   static int ActiveRequests();
 
+  // The overall limit of `request` in milliseconds (see HttpRequest::deadlineFloorMs) once the
+  // server has announced `announcedBytes` (-1: not said); -1 when the request has none.
+  static int64_t DeadlineMs(const HttpRequest& request, int64_t announcedBytes);
+
   // Runs one request to its end on the calling thread, reporting progress through `report`
   // (called on this thread). What Get does on its worker.
   static HttpResponse Perform(IHttpTransport& transport, const HttpRequest& request,

@@ -35,6 +35,14 @@ struct HttpRequest {
   // The transfer ends with TimedOut once no body byte has arrived for this long (checked about
   // once a second, so allow up to a second more).
   int stallTimeoutMs = 15000;
+  // An overall limit that grows with the size, so that a server sending a byte now and then
+  // cannot hold a request for hours: the request fails with TimedOut once it has run (from its
+  // start, connecting included) for longer than deadlineFloorMs plus the expected size at
+  // minBytesPerSecond. The expected size is expectedBytes when set (>= 0), else the size the
+  // server announces (at most maxBytes), else maxBytes. deadlineFloorMs 0: no overall limit.
+  int deadlineFloorMs = 0;
+  int64_t minBytesPerSecond = 0;
+  int64_t expectedBytes = -1;
   // Called on the main thread while the body arrives and once at the end: bytes so far, and the
   // announced size (-1 when the server does not say).
   std::function<void(int64_t done, int64_t total)> progress;

@@ -2,12 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <set>
 
 #include "Asset/Loader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/StringUtil.h"
 #include "engine/net/Http.h"
@@ -92,15 +102,75 @@ void RemoveQuietly(const fs::path& p) {
   fs::remove(p, ec);
 }
 
+// An advisory lock on a file (flock), held while the object lives. Other processes, and other
+// openings of the file in this one, cannot take it meanwhile.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+  }
+  // Takes the lock at once or not at all; `why` says what stood in the way.
+  bool TryLock(const fs::path& path, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      why = "cannot open " + path.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      why = errno == EWOULDBLOCK ? "another update is running on " + path.parent_path().string()
+                                 : "cannot lock " + path.string() + ": " + std::strerror(errno);
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Whether a file has `size` bytes whose CRC-32 is `crc`; any thread.
+bool FileMatches(const fs::path& path, int64_t size, uint32_t crc) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != static_cast<uintmax_t>(size) || ec) return false;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::vector<unsigned char> buffer(1 << 16);
+  uLong sum = crc32(0L, Z_NULL, 0);
+  int64_t total = 0;
+  size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+    sum = crc32(sum, buffer.data(), static_cast<uInt>(n));
+    total += static_cast<int64_t>(n);
+  }
+  const bool readAll = !std::ferror(file);
+  std::fclose(file);
+  return readAll && total == size && static_cast<uint32_t>(sum) == crc;
+}
+
 }  // namespace
 
 // ---- flag ----
 
 bool Downloader::DownloadFlag() const { return Engine::Prefs::GetInt(DownloadFlagKey, 0) != 0; }
 
-void Downloader::SetDownloadFlag(bool value) {
+bool Downloader::SetDownloadFlag(bool value) {
+  const bool had = Engine::Prefs::HasKey(DownloadFlagKey);
+  const int old = Engine::Prefs::GetInt(DownloadFlagKey, 0);
   Engine::Prefs::SetInt(DownloadFlagKey, value ? 1 : 0);
-  Engine::Prefs::Save();
+  if (Engine::Prefs::Save()) return true;
+  if (had)
+    Engine::Prefs::SetInt(DownloadFlagKey, old);
+  else
+    Engine::Prefs::DeleteKey(DownloadFlagKey);
+  Log::Error(StrFormat("update: \"{0}\" = {1} cannot be saved", DownloadFlagKey, value ? 1 : 0));
+  return false;
 }
 
 bool Downloader::UpdateCopyUsable() { return Engine::Prefs::GetInt(DownloadFlagKey, 0) == 0; }
@@ -159,12 +229,20 @@ std::optional<Downloader::VersionInfo> Downloader::ParseVersionInfo(std::string_
   return info;
 }
 
-Engine::Task<std::optional<Downloader::VersionInfo>> Downloader::LoadRemoteActiveVersionFile() {
+Engine::HttpRequest Downloader::Request(std::string url, int64_t maxBytes, int64_t expectedBytes) const {
   Engine::HttpRequest request;
-  request.url = GetActiveVersionURL();
-  request.maxBytes = MaxVersionFileBytes;
+  request.url = std::move(url);
+  request.maxBytes = maxBytes;
   request.connectTimeoutMs = networkOptions.connectTimeoutMs;
   request.stallTimeoutMs = networkOptions.stallTimeoutMs;
+  request.deadlineFloorMs = networkOptions.deadlineFloorMs;
+  request.minBytesPerSecond = networkOptions.minBytesPerSecond;
+  request.expectedBytes = expectedBytes;
+  return request;
+}
+
+Engine::Task<std::optional<Downloader::VersionInfo>> Downloader::LoadRemoteActiveVersionFile() {
+  Engine::HttpRequest request = Request(GetActiveVersionURL(), MaxVersionFileBytes, -1);
   Engine::HttpResponse response = co_await Engine::Http::Get(std::move(request));
   if (!response.Succeeded()) {
     Log::Warning(StrFormat("update: {0}/{1} not obtained: {2}", Platform, VersionFileName, response.error));
@@ -189,12 +267,9 @@ Engine::Task<std::optional<Downloader::VersionInfo>> Downloader::LoadRemoteActiv
 
 Engine::Task<bool> Downloader::DownloadOnce(std::string url, fs::path localPath, FileCheck check) {
   const fs::path part = PartPath(localPath);
-  Engine::HttpRequest request;
-  request.url = std::move(url);
+  Engine::HttpRequest request = Request(
+      std::move(url), check.size ? std::min(check.maxBytes, *check.size) : check.maxBytes, check.size.value_or(-1));
   request.file = part;
-  request.maxBytes = check.size ? std::min(check.maxBytes, *check.size) : check.maxBytes;
-  request.connectTimeoutMs = networkOptions.connectTimeoutMs;
-  request.stallTimeoutMs = networkOptions.stallTimeoutMs;
   const std::string name = localPath.filename().string();
   Engine::HttpResponse response = co_await Engine::Http::Get(std::move(request));
   if (!response.Succeeded()) {
@@ -257,6 +332,59 @@ std::vector<Config::Bundle> Downloader::CalculateDiff(const BundleMap* local, co
   return list;
 }
 
+Engine::Task<std::vector<std::string>> Downloader::CheckLocalBundles(std::vector<Config::Bundle> bundles) {
+  struct Job {
+    std::string name;
+    fs::path update, packaged;
+    int64_t size;
+    uint32_t crc;
+  };
+  std::vector<Job> jobs;
+  std::vector<std::string> bad;
+  for (const Config::Bundle& b : bundles) {
+    if (!IsPlainFileName(b.Name)) {
+      bad.push_back(b.Name);  // no file of the copy can be it
+      continue;
+    }
+    jobs.push_back({b.Name, BundlePath(b.Name), Loader::BundlePath(BaseOrUpdate::Base, b.Name), b.Size, b.Crc});
+  }
+  Engine::Task<std::vector<std::string>> checking = Engine::RunOnWorker([jobs = std::move(jobs)] {
+    std::vector<std::string> failed;
+    for (const Job& job : jobs) {
+      std::error_code ec;
+      const fs::path& file = fs::exists(job.update, ec) ? job.update : job.packaged;
+      if (!FileMatches(file, job.size, job.crc)) failed.push_back(job.name);
+    }
+    return failed;
+  });
+  std::vector<std::string> failed = co_await checking;
+  bad.insert(bad.end(), failed.begin(), failed.end());
+  co_return bad;
+}
+
+std::string Downloader::SizeFault(const Config::Data& remote, const std::vector<Config::Bundle>& download) const {
+  int64_t all = 0;
+  for (const auto& [name, bundle] : *remote.BundleArray) all += bundle.Size;
+  if (all > limits.maxTotalBytes) {
+    return StrFormat("its bundles add up to {0} bytes, more than the {1} an update may hold", all,
+                     limits.maxTotalBytes);
+  }
+  int64_t needed = 0;
+  for (const Config::Bundle& b : download) needed += b.Size;
+  std::optional<int64_t> available;
+  if (limits.availableBytes) {
+    available = limits.availableBytes();
+  } else {
+    std::error_code ec;
+    fs::space_info space = fs::space(Engine::Paths::UserDir(), ec);
+    if (!ec) available = static_cast<int64_t>(std::min<uintmax_t>(space.available, INT64_MAX));
+  }
+  if (available && needed > *available) {
+    return StrFormat("{0} bytes to download, {1} free in the per-user folder", needed, *available);
+  }
+  return {};
+}
+
 bool Downloader::Clear() {
   for (const std::string& name : removeList) {
     if (!IsPlainFileName(name)) {
@@ -292,12 +420,25 @@ Engine::Task<Downloader::Result> Downloader::StartDownload(std::string url, Prog
   Loader* loader = Loader::Instance();
   Engine::Task<std::shared_ptr<Config::Data>> updateRead = loader->LoadConfigData(BaseOrUpdate::Update, false);
   std::shared_ptr<Config::Data> local = co_await updateRead;
+  const bool localIsUpdate = static_cast<bool>(local);
   if (!local) {
     Engine::Task<std::shared_ptr<Config::Data>> baseRead = loader->LoadConfigData(BaseOrUpdate::Base, false);
     local = co_await baseRead;
   }
-  if (local && local->VersionCode == version) co_return Result::E_None;
-  Log::Info(StrFormat("update: version {0} -> {1}", local ? std::to_string(local->VersionCode) : "none", version));
+  if (local && local->VersionCode == version) {
+    // The packaged copy is not ours to mend; the update copy is current only when it is intact.
+    if (!localIsUpdate) co_return Result::E_None;
+    std::vector<Config::Bundle> kept;
+    for (const auto& [name, bundle] : *local->BundleArray) kept.push_back(bundle);
+    std::vector<std::string> damaged = co_await CheckLocalBundles(std::move(kept));
+    if (damaged.empty()) co_return Result::E_None;
+    std::string names;
+    for (const std::string& n : damaged) names += (names.empty() ? "" : ", ") + n;
+    Log::Warning(
+        StrFormat("update: version {0} is current, but these bundles do not match it: {1}; repairing", version, names));
+  } else {
+    Log::Info(StrFormat("update: version {0} -> {1}", local ? std::to_string(local->VersionCode) : "none", version));
+  }
 
   FileCheck catalogueCheck;
   catalogueCheck.maxBytes = MaxCatalogueBytes;
@@ -311,14 +452,42 @@ Engine::Task<Downloader::Result> Downloader::StartDownload(std::string url, Prog
   Engine::Task<std::shared_ptr<Config::Data>> remoteRead = loader->LoadConfigData(BaseOrUpdate::Update, true);
   std::shared_ptr<Config::Data> remote = co_await remoteRead;
   std::string fault = remote ? CatalogueFault(*remote) : "cannot be decoded";
+  if (fault.empty()) fault = SizeFault(*remote, {});
+
+  std::vector<Config::Bundle> list;
+  if (fault.empty()) {
+    const BundleMap& remoteBundles = *remote->BundleArray;
+    const BundleMap* localBundles = local && local->BundleArray ? &*local->BundleArray : nullptr;
+    std::vector<Config::Bundle> changed = CalculateDiff(localBundles, &remoteBundles);
+    // The bundles the update keeps must be on disk as the new catalogue lists them.
+    std::set<std::string> download;
+    for (const Config::Bundle& b : changed) download.insert(b.Name);
+    std::vector<Config::Bundle> kept;
+    for (const auto& [name, bundle] : remoteBundles) {
+      if (!download.count(name)) kept.push_back(bundle);
+    }
+    std::vector<std::string> damaged = co_await CheckLocalBundles(std::move(kept));
+    download.insert(damaged.begin(), damaged.end());
+    for (const auto& [name, bundle] : remoteBundles) {
+      if (download.count(name)) list.push_back(bundle);
+    }
+    // Files of the update copy that the new catalogue does not list go too.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(ConfigPath(false).parent_path(), ec)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file(ec) && IsPlainFileName(name) && !remoteBundles.contains(name) &&
+          std::find(removeList.begin(), removeList.end(), name) == removeList.end()) {
+        removeList.push_back(name);
+      }
+    }
+    fault = SizeFault(*remote, list);
+  }
   if (!fault.empty()) {
     RemoveQuietly(tempConfig);
     Log::Error("update: catalogue of version " + std::to_string(version) + " refused: " + fault);
     co_return Result::E_Failure;
   }
 
-  const BundleMap* localBundles = local && local->BundleArray ? &*local->BundleArray : nullptr;
-  std::vector<Config::Bundle> list = CalculateDiff(localBundles, &*remote->BundleArray);
   int64_t total = 0;
   for (const Config::Bundle& b : list) total += b.Size;
   int64_t completed = 0;
@@ -350,9 +519,19 @@ Engine::Task<Downloader::Result> Downloader::Init(std::string url, Progress prog
     Log::Error("update: already running");
     co_return Result::E_Failure;
   }
+  FolderLock lock;
+  std::string why;
+  if (!lock.TryLock(Engine::Paths::UserDir() / LockFileName, why)) {
+    Log::Error("update: not started: " + why);
+    co_return Result::E_Failure;
+  }
+  const bool unfinished = DownloadFlag();
+  if (!SetDownloadFlag(true)) {
+    Log::Error("update: not started: the guard cannot be stored");
+    co_return Result::E_Failure;
+  }
   running_ = true;
-  if (DownloadFlag()) ClearBundle();
-  SetDownloadFlag(true);
+  if (unfinished) ClearBundle();
   Result result = Result::E_Failure;
   try {
     result = co_await StartDownload(std::move(url), std::move(progress));
@@ -361,6 +540,7 @@ Engine::Task<Downloader::Result> Downloader::Init(std::string url, Progress prog
     throw;
   }
   running_ = false;
+  // Should this fail, the flag stays set: the copy is not used and the next update rebuilds it.
   SetDownloadFlag(false);
   co_return result;
 }

@@ -17,8 +17,22 @@
 //   expected is cut off; a mismatch counts as a failed attempt;
 // - every download goes to "<target>.download" and replaces the target by rename; the catalogue
 //   is replaced last, by one rename over the old one;
-// - "DownloadFlag" (an int setting) is 1 while an update runs. While it is set the update copy is
-//   not usable (UpdateCopyUsable): the loader then reads the packaged copy only.
+// - "DownloadFlag" (an int setting) is 1 while an update runs, and when the loader found the
+//   update copy damaged (it marks it for repair). While it is set the update copy is not usable
+//   (UpdateCopyUsable): the loader then reads the packaged copy only, and the next Init wipes the
+//   copy first. An update whose flag cannot be saved does not start (E_Failure, nothing touched);
+// - one update per folder: Init holds an advisory lock on "update.lock" in the per-user folder for
+//   the whole update; a second updater (another process) ends at once with E_Failure;
+// - every request has an overall deadline that grows with the expected size from a floor, so a
+//   server sending a byte now and then cannot hold an update for hours;
+// - a server catalogue whose bundles add up to more than Limits::maxTotalBytes, or whose bundles
+//   to download do not fit the free space of the folder, is refused before any bundle is written;
+// - the bundles the update would keep are checked on disk (the file the loader would read: the
+//   update copy's, else the packaged one, against the size and CRC the new catalogue lists); one
+//   that does not match is downloaded again, and files of the update copy that the new catalogue
+//   does not list are deleted. So stale files never stay beside a new catalogue, and a version
+//   that is already current is only answered E_None when the update copy's bundles are intact;
+//   otherwise the update runs and repairs them.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,6 +44,7 @@
 
 #include "Asset/Config.h"
 #include "Asset/Singleton.h"
+#include "engine/net/HttpTypes.h"
 #include "engine/task/Task.h"
 
 namespace Veltrane::Asset {
@@ -59,15 +74,28 @@ class Downloader : public Singleton<Downloader> {
     std::optional<uint32_t> crc;
   };
 
-  // Limits of every request; tests shorten them.
+  // Limits of every request; tests shorten them. A request must end within deadlineFloorMs plus
+  // its expected size at minBytesPerSecond.
   struct NetworkOptions {
     int connectTimeoutMs = 10000;
     int stallTimeoutMs = 15000;
+    int deadlineFloorMs = 30000;
+    int64_t minBytesPerSecond = 16 * 1024;
+  };
+
+  // What a server catalogue may ask for.
+  struct Limits {
+    // The bundles of a catalogue, added up.
+    int64_t maxTotalBytes = int64_t{1} << 30;
+    // Free bytes for the update copy; null asks the file system about the per-user folder.
+    std::function<std::optional<int64_t>()> availableBytes;
   };
 
   static constexpr const char* DownloadFlagKey = "DownloadFlag";
   static constexpr const char* Platform = "Android";
   static constexpr const char* VersionFileName = "version.json";
+  // In the per-user folder, beside "bundles" (which an update may delete whole).
+  static constexpr const char* LockFileName = "update.lock";
   static constexpr int RetryCount = 5;
   static constexpr int RetryIntervalMs = 1000;
   static constexpr int64_t MaxVersionFileBytes = 64 * 1024;
@@ -78,17 +106,21 @@ class Downloader : public Singleton<Downloader> {
   // Bundles to delete from the update copy once the update succeeds.
   std::vector<std::string> removeList;
   NetworkOptions networkOptions;
+  Limits limits;
 
   bool isDownload() const { return true; }
-  // The stored "DownloadFlag": true when its value is not 0; setting it saves at once.
+  // The stored "DownloadFlag": true when its value is not 0. Setting it saves at once; false (and
+  // an error line, the value unchanged) when it cannot be saved.
   bool DownloadFlag() const;
-  void SetDownloadFlag(bool value);
+  bool SetDownloadFlag(bool value);
   // False while "DownloadFlag" is set (an update started and did not finish): the update copy
   // may be half-written, so the loader must use the packaged copy alone.
   static bool UpdateCopyUsable();
 
-  // The entry point: wipes the update copy first when an earlier update did not finish, then
-  // runs the update with the flag set. A second call while one runs is refused (E_Failure).
+  // The entry point: takes the folder's lock, stores the flag, wipes the update copy when an
+  // earlier update did not finish (or the copy is marked for repair), then runs the update with
+  // the flag set. Refused with E_Failure, touching nothing, while another update runs (in this
+  // process or another) and when the flag cannot be stored.
   Engine::Task<Result> Init(std::string url, Progress progress);
   // The update itself.
   Engine::Task<Result> StartDownload(std::string url, Progress progress);
@@ -108,6 +140,10 @@ class Downloader : public Singleton<Downloader> {
   // The remote bundles that are new or whose Crc differs (all of them when local is null), in
   // map order; fills removeList with the local bundles remote lacks.
   std::vector<Config::Bundle> CalculateDiff(const BundleMap* local, const BundleMap* remote);
+  // The names of the bundles whose file, as the loader would read it under a catalogue listing
+  // them (the update copy's, else the packaged one), is missing or does not match the size and
+  // CRC listed. Reads the files on a worker.
+  Engine::Task<std::vector<std::string>> CheckLocalBundles(std::vector<Config::Bundle> bundles);
   // Deletes the removeList bundles, then renames the new catalogue over the old one. False (and
   // an error line) when the catalogue could not be swapped in.
   bool Clear();
@@ -128,6 +164,11 @@ class Downloader : public Singleton<Downloader> {
   Downloader() = default;
 
   Engine::Task<bool> DownloadOnce(std::string url, std::filesystem::path localPath, FileCheck check);
+  // A request with the network options and a deadline for `expectedBytes` (-1: what the server
+  // announces, at most maxBytes).
+  Engine::HttpRequest Request(std::string url, int64_t maxBytes, int64_t expectedBytes) const;
+  // Why the catalogue cannot be installed (too large in all, or no room for `download`), or empty.
+  std::string SizeFault(const Config::Data& remote, const std::vector<Config::Bundle>& download) const;
   bool running_ = false;
 };
 

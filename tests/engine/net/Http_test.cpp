@@ -131,34 +131,69 @@ TEST_F(HttpTest, FailuresAgainstARealServer) {
   server.Serve("/truncated", Reply{200, body, Reply::Kind::Truncated});
   server.Serve("/stall", Reply{200, body, Reply::Kind::Stall});
   server.Serve("/big", body);
+  server.Serve("/drip", Reply{200, body, Reply::Kind::Drip});  // a byte every 20 ms: 40 s in all
   struct Case {
     const char* name;
     std::string path;
     int64_t maxBytes;
     HttpResult result;
     long status;
+    const char* error;
   };
   const Case cases[] = {
-      {"404", "/nothing", 1 << 20, HttpResult::HttpError, 404},
-      {"500", "/500", 1 << 20, HttpResult::HttpError, 500},
-      {"truncated body", "/truncated", 1 << 20, HttpResult::Truncated, 200},
-      {"larger than allowed", "/big", 1999, HttpResult::TooLarge, 200},
-      {"stalled transfer", "/stall", 1 << 20, HttpResult::TimedOut, 200},
+      {"404", "/nothing", 1 << 20, HttpResult::HttpError, 404, ""},
+      {"500", "/500", 1 << 20, HttpResult::HttpError, 500, ""},
+      {"truncated body", "/truncated", 1 << 20, HttpResult::Truncated, 200, ""},
+      {"larger than allowed", "/big", 1999, HttpResult::TooLarge, 200, ""},
+      {"stalled transfer", "/stall", 1 << 20, HttpResult::TimedOut, 200, ""},
+      {"dripping transfer", "/drip", 1 << 20, HttpResult::TimedOut, 200, "deadline of 500 ms"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (bool toFile : {false, true}) {
       HttpRequest request = To(c.path);
       request.maxBytes = c.maxBytes;
+      request.deadlineFloorMs = 500;  // the drip never stalls: only the overall limit ends it
+      request.expectedBytes = 0;
       if (toFile) request.file = dir / "out.bin";
       const auto start = std::chrono::steady_clock::now();
       HttpResponse r = Fetch(request);
       EXPECT_EQ(r.result, c.result) << HttpResultName(r.result) << " " << r.error;
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
       EXPECT_EQ(r.status, c.status);
       EXPECT_TRUE(r.body.empty()) << "no partial body is handed out";
       EXPECT_FALSE(fs::exists(dir / "out.bin")) << "no partial file is left";
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     }
+  }
+}
+
+TEST(HttpDeadlineTest, TheOverallLimitGrowsWithTheExpectedSizeFromAFloor) {
+  struct Case {
+    const char* what;
+    int floorMs;
+    int64_t minRate;
+    int64_t expected;
+    int64_t announced;
+    int64_t deadline;
+  };
+  const Case cases[] = {
+      {"no floor: no limit", 0, 1000, 5000, -1, -1},
+      {"floor only", 2000, 0, 5000, 9000, 2000},
+      {"the expected size", 2000, 1000, 5000, 9000, 7000},
+      {"else the announced size", 2000, 1000, -1, 3000, 5000},
+      {"at most the cap", 2000, 1000, -1, int64_t{1} << 40, 2000 + 64 * 1000},
+      {"else the cap", 2000, 1000, -1, -1, 2000 + 64 * 1000},
+      {"fractions of a second", 0 + 1, 3, 10, -1, 1 + 3333},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpRequest request;
+    request.maxBytes = 64000;
+    request.deadlineFloorMs = c.floorMs;
+    request.minBytesPerSecond = c.minRate;
+    request.expectedBytes = c.expected;
+    EXPECT_EQ(Http::DeadlineMs(request, c.announced), c.deadline);
   }
 }
 

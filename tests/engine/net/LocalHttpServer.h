@@ -24,6 +24,7 @@ struct Reply {
     Full,       // the whole body
     Truncated,  // the full length announced, half the body sent, then the connection closed
     Stall,      // the full length announced, a few bytes sent, then nothing until the server stops
+    Drip,       // the full length announced, then one byte every 20 ms
   };
   int status = 200;
   std::string body;
@@ -120,6 +121,17 @@ class LocalHttpServer {
     res.status = reply.status;
     if (reply.kind == Reply::Kind::Full) {
       res.set_content(reply.body, "application/octet-stream");
+      return;
+    }
+    if (reply.kind == Reply::Kind::Drip) {
+      std::string body = reply.body;
+      res.set_content_provider(body.size(), "application/octet-stream",
+                               [this, body](size_t offset, size_t, httplib::DataSink& sink) {
+                                 for (int i = 0; i < 4 && !stopping_; ++i) {
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                 }
+                                 return !stopping_ && sink.write(body.data() + offset, 1);
+                               });
       return;
     }
     const size_t sent =

@@ -1,10 +1,13 @@
 #include "Asset/Downloader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,18 @@ class DownloaderTest : public ::testing::Test {
   }
   static std::string BundleUrl(int version, const std::string& name) {
     return "/Android/" + std::to_string(version) + "/bundles/" + name;
+  }
+
+  // An Init refused before it touches anything: E_Failure at once with an error line naming
+  // `reason`, no request, and the update copy (`before`) as it was, not even wiped.
+  void ExpectRefusedAtOnce(const char* reason, const std::vector<std::string>& before) {
+    Engine::LogCapture log;
+    Engine::Task<Result> task = d->Init(server.BaseUrl(), nullptr);
+    ASSERT_TRUE(task.IsCompleted()) << "refused at once";
+    EXPECT_EQ(task.Result(), Result::E_Failure);
+    EXPECT_TRUE(log.Contains(reason, Engine::LogLevel::Error));
+    EXPECT_EQ(server.Hits().size(), 0u);
+    EXPECT_EQ(Files(UpdateDir()), before);
   }
 
   Result RunInit() {
@@ -339,7 +354,8 @@ TEST_F(DownloaderTest, AServerCatalogueWithAnUnsafeNameIsRefusedWholesale) {
     EXPECT_EQ(server.Hits().size() - hitsBefore, 2u) << "no bundle is requested";
     EXPECT_EQ(Files(UpdateDir()), before) << "nothing is written, the temporary catalogue is removed";
     EXPECT_EQ(ReadAll(UpdateDir() / "config.bin"), catalogueBefore);
-    EXPECT_EQ(Files(root), (std::vector<std::string>{"user/bundles/a", "user/bundles/config.bin", "user/prefs.txt"}));
+    EXPECT_EQ(Files(root), (std::vector<std::string>{"user/bundles/a", "user/bundles/config.bin", "user/prefs.txt",
+                                                     "user/update.lock"}));
   }
 }
 
@@ -389,6 +405,162 @@ TEST_F(DownloaderTest, BadBundleRepliesCountAsFailedAttempts) {
     EXPECT_EQ(server.HitCount(BundleUrl(2, "a")) - hitsBefore, 2);
     EXPECT_EQ(ReadAll(UpdateDir() / "a"), a);
     EXPECT_EQ(Files(UpdateDir()), (std::vector<std::string>{"a", "config.bin"}));
+  }
+}
+
+TEST_F(DownloaderTest, AnEqualVersionRepairsDamagedBundlesOfTheUpdateCopy) {
+  const std::string a = Content("a", 0), b = Content("b", 0, 4000);
+  const Config::Data catalogue = Catalogue(3, {{"a", a}, {"b", b}});
+  Package(Catalogue(1, {{"a", Content("a", 9)}}));
+  WriteAll(root / "package" / "bundles" / "a", Content("a", 9));
+  Publish(3, catalogue, {{"a", a}, {"b", b}});
+  std::string changed = a;
+  changed[10] ^= 1;
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;  // the update copy's bundle files
+    Result result;
+    int requests;
+  };
+  const std::vector<Case> cases = {
+      {"intact", {{"a", a}, {"b", b}}, Result::E_None, 1},
+      {"cut short", {{"a", a.substr(0, 100)}, {"b", b}}, Result::E_Success, 3},
+      {"emptied", {{"a", ""}, {"b", b}}, Result::E_Success, 3},
+      {"a byte changed", {{"a", changed}, {"b", b}}, Result::E_Success, 3},
+      {"missing (the packaged file is another version)", {{"b", b}}, Result::E_Success, 3},
+      {"both damaged", {{"a", "x"}, {"b", "y"}}, Result::E_Success, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(UpdateDir());
+    InstallUpdateCopy(catalogue, c.files);
+    const size_t before = server.Hits().size();
+    EXPECT_EQ(RunInit(), c.result);
+    EXPECT_EQ(server.Hits().size() - before, static_cast<size_t>(c.requests)) << "only the damaged bundles";
+    EXPECT_EQ(Files(UpdateDir()), (std::vector<std::string>{"a", "b", "config.bin"}));
+    EXPECT_EQ(ReadAll(UpdateDir() / "a"), a);
+    EXPECT_EQ(ReadAll(UpdateDir() / "b"), b);
+  }
+}
+
+TEST_F(DownloaderTest, StaleFilesBesideAnUnreadableCatalogueDoNotStayBesideTheNewOne) {
+  const std::string a = Content("a", 0), c = Content("c", 0);
+  Package(Catalogue(1, {{"a", a}}));
+  WriteAll(root / "package" / "bundles" / "a", a);
+  const Config::Data remote = Catalogue(2, {{"a", a}, {"c", c}});
+  Publish(2, remote, {{"a", a}, {"c", c}});
+  for (const char* catalogue : {"garbage", ""}) {
+    SCOPED_TRACE(*catalogue ? "unreadable catalogue" : "no catalogue");
+    fs::remove_all(UpdateDir());
+    WriteAll(UpdateDir() / "a", "stale a");  // the packaged "a" is current; this one is not
+    WriteAll(UpdateDir() / "old", "stale, and in no catalogue");
+    if (*catalogue) WriteAll(UpdateDir() / "config.bin", catalogue);
+    EXPECT_EQ(RunInit(), Result::E_Success);
+    EXPECT_EQ(Files(UpdateDir()), (std::vector<std::string>{"a", "c", "config.bin"}));
+    EXPECT_EQ(ReadAll(UpdateDir() / "a"), a) << "the stale file is replaced, not read beside the new catalogue";
+    std::shared_ptr<Config::Data> installed = Config::ReadFile(UpdateDir() / "config.bin");
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(*installed, remote);
+  }
+}
+
+TEST_F(DownloaderTest, AnUpdateThatCannotStoreItsGuardDoesNotStart) {
+  const std::string a = Content("a", 0);
+  InstallUpdateCopy(Catalogue(1, {{"a", a}}), {{"a", a}});
+  Publish(2, Catalogue(2, {{"a", Content("a", 1)}}), {{"a", Content("a", 1)}});
+  const std::vector<std::string> before = Files(UpdateDir());
+  // prefs.txt cannot be replaced: a folder stands in its place.
+  fs::create_directories(root / "user" / "prefs.txt" / "x");
+  for (bool alreadySet : {false, true}) {
+    SCOPED_TRACE(alreadySet ? "the flag was set" : "the flag was clear");
+    Engine::Prefs::Reload();
+    if (alreadySet) Engine::Prefs::SetInt("DownloadFlag", 1);
+    ExpectRefusedAtOnce("cannot be stored", before);
+    EXPECT_EQ(Engine::Prefs::HasKey("DownloadFlag"), alreadySet);
+    EXPECT_EQ(Engine::Prefs::GetInt("DownloadFlag", 0), alreadySet ? 1 : 0);
+  }
+}
+
+TEST_F(DownloaderTest, OneUpdaterPerFolder) {
+  const std::string a = Content("a", 0);
+  InstallUpdateCopy(Catalogue(1, {{"a", a}}), {{"a", a}});
+  Publish(2, Catalogue(2, {{"a", Content("a", 1)}}), {{"a", Content("a", 1)}});
+  Engine::Prefs::SetInt("DownloadFlag", 1);  // the first updater's guard, as another process stored it
+  ASSERT_TRUE(Engine::Prefs::Save());
+  const std::vector<std::string> before = Files(UpdateDir());
+  {
+    // Another updater holds the folder (an opening of its own, as another process has).
+    int other = ::open((root / "user" / Downloader::LockFileName).c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ExpectRefusedAtOnce("another update is running", before);
+    Engine::Prefs::Reload();
+    EXPECT_EQ(Engine::Prefs::GetInt("DownloadFlag", 0), 1) << "nor its guard cleared";
+    ::close(other);
+  }
+  EXPECT_EQ(RunInit(), Result::E_Success) << "once the folder is free";
+}
+
+TEST_F(DownloaderTest, ADrippingServerCannotHoldARequestPastItsDeadline) {
+  // A byte every 20 ms never stalls; the deadline (a floor of 300 ms here, the size adding
+  // nearly nothing at this rate) ends each attempt.
+  d->networkOptions.deadlineFloorMs = 300;
+  d->networkOptions.minBytesPerSecond = int64_t{1} << 30;
+  const std::string a = Content("a", 0, 2000);
+  struct Case {
+    const char* what;
+    std::string path;
+    Reply reply;
+    Result result;
+  };
+  const std::vector<Case> cases = {
+      {"version file", "/Android/version.json",
+       Reply{200, std::string(2000, ' ') + "{\"version\": 2}", Reply::Kind::Drip}, Result::E_Failure},
+      {"bundle", BundleUrl(2, "a"), Reply{200, a, Reply::Kind::Drip}, Result::E_Interrupted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Publish(2, Catalogue(2, {{"a", a}}), {{"a", a}});
+    server.Serve(c.path, c.reply);
+    Engine::LogCapture log;
+    const int before = server.HitCount(c.path);
+    EXPECT_EQ(RunInit(), c.result);
+    EXPECT_EQ(server.HitCount(c.path) - before, 5);
+    EXPECT_EQ(log.Count("deadline of 300 ms", Engine::LogLevel::Warning), 5);
+  }
+}
+
+TEST_F(DownloaderTest, ACatalogueAskingForMoreThanACapOrTheFreeSpaceIsRefusedBeforeAnyDownload) {
+  const std::string a = Content("a", 0);
+  InstallUpdateCopy(Catalogue(1, {{"a", a}}), {{"a", a}});
+  const std::vector<std::string> before = Files(UpdateDir());
+  Config::Data huge = Catalogue(2, {});
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "b" + std::to_string(i);
+    (*huge.BundleArray)[name] = {name, 1, std::numeric_limits<int32_t>::max(), std::vector<std::string>{}};
+  }
+  struct Case {
+    const char* what;
+    Config::Data catalogue;
+    std::optional<int64_t> free;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"2 GiB for each of 20,000 bundles", huge, std::nullopt, "more than the"},
+      {"more than the folder has free", Catalogue(2, {{"a", Content("a", 1)}, {"c", Content("c", 1)}}), 5999,
+       "6000 bytes to download, 5999 free"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.Serve("/Android/version.json", "{\"version\": 2}");
+    server.Serve(BundleUrl(2, "config.bin"), Bytes(c.catalogue));
+    const size_t hitsBefore = server.Hits().size();
+    d->limits.availableBytes = [free = c.free] { return free; };
+    Engine::LogCapture log;
+    EXPECT_EQ(RunInit(), Result::E_Failure);
+    EXPECT_TRUE(log.Contains(c.reason, Engine::LogLevel::Error));
+    EXPECT_EQ(server.Hits().size() - hitsBefore, 2u) << "the version file and the catalogue, no bundle";
+    EXPECT_EQ(Files(UpdateDir()), before);
   }
 }
 
