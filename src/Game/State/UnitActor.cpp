@@ -18,7 +18,10 @@ UnitActor::UnitActor(int posIndex, std::shared_ptr<const OneUnit> oneUnit, int s
   _totalAttack = attack * count;
 }
 
-void UnitActor::SetTotalAttack(int64_t attackValue) { ShowAttackToast(Saturating::Sub(attackValue, _totalAttack)); }
+void UnitActor::SetTotalAttack(int64_t attackValue) {
+  // A difference beyond the 64-bit range is shown at its bound, and the attack still becomes the value.
+  if (ToastAndApply(Saturating::Sub(attackValue, _totalAttack))) _totalAttack = attackValue;
+}
 
 void UnitActor::AddAttack(int64_t addValue) { ShowAttackToast(addValue); }
 
@@ -48,11 +51,14 @@ Engine::Task<void> UnitActor::FlyAttack(std::shared_ptr<UnitActor> self, int64_t
   if (failure) std::rethrow_exception(failure);
 }
 
-void UnitActor::ShowAttackToast(int64_t attackValue) {
+void UnitActor::ShowAttackToast(int64_t attackValue) { ToastAndApply(attackValue); }
+
+bool UnitActor::ToastAndApply(int64_t attackValue) {
   Engine::Node* slot = LiveScreen::GetSlotNode(posIndex);
-  if (!slot) return;
+  if (!slot) return false;
   if (attackValue != 0) ToastMgr::Instance()->ShowAttackToast(slot, Engine::Vec3{0, 0.5f, 0}, attackValue).Forget();
   ApplyAttack(attackValue);
+  return true;
 }
 
 void UnitActor::ApplyAttack(int64_t attackValue) {

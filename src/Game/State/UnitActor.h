@@ -43,6 +43,8 @@ class UnitActor : public std::enable_shared_from_this<UnitActor> {
 
  private:
   static Engine::Task<void> FlyAttack(std::shared_ptr<UnitActor> self, int64_t attackValue, int sourceIndex);
+  // The toast form; false (nothing changed) without a slot view.
+  bool ToastAndApply(int64_t attackValue);
   // Adds to the attack (saturating) and redraws the view while the unit stands on the board.
   void ApplyAttack(int64_t attackValue);
 };
