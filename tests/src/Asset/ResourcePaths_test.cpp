@@ -107,7 +107,20 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Prefabs/Character/Hero.anim", Kind::Animation, {}},
       {"Assets/Pellmont/Res/Prefabs/Character/Monster.anim", Kind::Animation, {}},
 
-      // The relic cards of the relic choice.
+      // The relic choice panel and its cards.
+      {"Assets/Pellmont/Res/Prefabs/SelectRelicUI.prefab",
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "GraphicRaycaster"},
+        {"", "SelectRelicUI"},
+        {"Body", "Image"},
+        {"Body/Close", "Button"},
+        {"Body/Content", "LayoutGroup"},
+        {"Body/ExtraInfo", "Text"},
+        {"Body/CoinRefresh", "Button"},
+        {"Body/CoinRefresh/Number", "Text"},
+        {"Body/AdRefresh", "Button"},
+        {"Body/AdRefresh/Label", "Text"}}},
       {"Assets/Pellmont/Res/Prefabs/RelicBase.prefab",
        Kind::Template,
        {{"", "RelicBase"}, {"", "Button"}, {"", "Image"}, {"Icon", "Image"}, {"Name", "Text"}, {"Detail", "Text"}}},
