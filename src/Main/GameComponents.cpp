@@ -1,6 +1,7 @@
 #include "Main/GameComponents.h"
 
 #include "Game/Effects/EffectsComponents.h"
+#include "Game/Panels/PanelsComponents.h"
 #include "Game/Relics/RelicsComponents.h"
 #include "Game/Start/StartComponents.h"
 #include "Main/ScreenAdapt.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   Game::RegisterStartComponents();
   Game::RegisterEffectsComponents();
   Game::RegisterRelicsComponents();
+  Game::RegisterPanelsComponents();
 }
 
 }  // namespace Veltrane

@@ -124,11 +124,113 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Prefabs/RelicBase.prefab",
        Kind::Template,
        {{"", "RelicBase"}, {"", "Button"}, {"", "Image"}, {"Icon", "Image"}, {"Name", "Text"}, {"Detail", "Text"}}},
+      // The settings panel.
+      {"Assets/Pellmont/Res/Prefabs/SetupUI.prefab",
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "GraphicRaycaster"},
+        {"", "SetupUI"},
+        {"SetupBg", "Image"},
+        {"SetupBg/MusicSlider", "Slider"},
+        {"SetupBg/SoundSlider", "Slider"},
+        {"SetupBg/MusicSlider/FillArea/Fill", "Image"},
+        {"SetupBg/MusicSlider/HandleArea/Handle", "Image"},
+        {"SetupBg/Confirm", "Button"},
+        {"SetupBg/Confirm/Label", "Text"}}},
+      // The outcome of a rewarded video.
+      {"Assets/Pellmont/Res/Prefabs/AdvConfirmUI.prefab",
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "GraphicRaycaster"},
+        {"", "AdvConfirmUI"},
+        {"AdvBg", "Image"},
+        {"AdvBg/Content", "Text"},
+        {"AdvBg/FirstBtn", "Button"},
+        {"AdvBg/FirstBtn/Label", "Text"}}},
+      // The top bar's relic icon.
+      {"Assets/Pellmont/Res/Prefabs/Relic.prefab", Kind::Template, {{"", "Image"}, {"", "Button"}}},
+      // The popups' bodies, buttons, slider parts and icons; the result ribbons; the top bar.
+      {"Assets/Pellmont/Res/Sprite/Panel/ResultBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/StartBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/RelicBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/SetupBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/SaleBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/CharacterBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/AdvBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/ButtonAmber.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/ButtonViolet.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/ButtonGreen.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/CloseButton.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/SliderTrack.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/SliderFill.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/SliderHandle.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/IconMusic.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/IconSound.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/IconVideo.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/IconCounter.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/Row.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/TextWell.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Panel/Halo.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Result/Victory.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Result/Defeat.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Top/TopBarBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Top/Plate.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Top/StripBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Top/LinkIcon.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Top/SetupButton.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Top/CountDot.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Top/RelicSlot.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Character/Name.png", Kind::Sprite, {}},
   };
   return rows;
 }
 
 // Rows the game builds from numbers: every monster template, unit picture, faction icon and relic picture.
+// Numbered families: "{0}" in the path replaced by first .. last.
+struct Family {
+  const char* path;
+  int first;
+  int last;
+  Kind kind;
+  std::vector<Expect> components;
+};
+
+const std::vector<Family>& Families() {
+  static const std::vector<Family> families = {
+      // The top bar's faction badges (Faction 1 to 5), each with its count label.
+      {"Assets/Pellmont/Res/Prefabs/Faction/{0}.prefab", 1, 5, Kind::Template, {{"", "Image"}, {"Label", "Text"}}},
+      // The shop offers' backgrounds by rank 0 to 4.
+      {"Assets/Pellmont/Res/Sprite/Game/Shop-{0}.png", 0, 4, Kind::Sprite, {}},
+      // The enemies' portraits and names by level (11 for every endless level).
+      {"Assets/Pellmont/Res/Sprite/Character/{0}.png", 1, 11, Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Character/Monster/{0}.png", 1, 11, Kind::Sprite, {}},
+  };
+  return families;
+}
+
+// The families spelt out.
+const std::vector<Row>& FamilyRows() {
+  static const std::vector<Row> all = [] {
+    std::vector<Row> out;
+    static std::vector<std::string> paths;  // keeps the spelt-out paths alive for the rows
+    paths.reserve(64);
+    for (const Family& f : Families()) {
+      for (int n = f.first; n <= f.last; ++n) {
+        std::string p = f.path;
+        p.replace(p.find("{0}"), 3, std::to_string(n));
+        paths.push_back(std::move(p));
+      }
+    }
+    size_t k = 0;
+    for (const Family& f : Families()) {
+      for (int n = f.first; n <= f.last; ++n) out.push_back({paths[k++].c_str(), f.kind, f.components});
+    }
+    return out;
+  }();
+  return all;
+}
+
+// Rows the game builds from numbers: every monster template, unit picture and faction icon.
 const std::vector<Row>& NumberedRows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> out;
@@ -234,6 +336,7 @@ class ResourcePathsTest : public ::testing::Test {
 TEST_F(ResourcePathsTest, EveryNamedResourceIsBuiltWithTheComponentsItsCodeExpects) {
   std::vector<Row> all = Rows();
   all.insert(all.end(), NumberedRows().begin(), NumberedRows().end());
+  all.insert(all.end(), FamilyRows().begin(), FamilyRows().end());
   for (const Row& row : all) {
     SCOPED_TRACE(row.path);
     Engine::LogCapture log;

@@ -1,0 +1,32 @@
+#include "Game/Panels/StartUI.h"
+
+#include "Game/Panels/PanelKit.h"
+#include "Game/State/GameLogic.h"
+#include "Game/State/InfiniteLevelGenerator.h"
+
+int StartUI::PictureNumber(int levelId) {
+  return InfiniteLevelGenerator::IsInfiniteLevel(levelId) ? EndlessPicture : levelId;
+}
+
+std::string StartUI::AvatarPath(int picture) {
+  return "Assets/Pellmont/Res/Sprite/Character/" + std::to_string(picture) + ".png";
+}
+
+std::string StartUI::NamePath(int picture) {
+  return "Assets/Pellmont/Res/Sprite/Character/Monster/" + std::to_string(picture) + ".png";
+}
+
+Engine::Task<void> StartUI::Init() { return RunInit(Engine::SharedOf(this)); }
+
+Engine::Task<void> StartUI::RunInit(std::shared_ptr<StartUI> self) {
+  std::shared_ptr<EnemyDB> enemy = GameLogic::Instance()->enemyDB;
+  const int level = enemy ? enemy->LevelId : 1;
+  const int picture = PictureNumber(level);
+  Engine::Task<bool> avatar = PanelKit::LoadSprite(self->avatar, AvatarPath(picture), self.get());
+  co_await avatar;
+  Engine::Task<bool> name = PanelKit::LoadSprite(self->monsterName, NamePath(picture), self.get());
+  co_await name;
+  if (Engine::Text* text = self->info.Get()) text->SetText("第" + std::to_string(level) + "关");
+  Engine::Task<void> popping = PanelKit::PopInVertical(self->startBg.Get());
+  co_await popping;
+}
