@@ -137,6 +137,8 @@ class SelectRelicUITest : public BootFixture {
     if (Engine::Node* confirm = h.Find("AdvConfirmUI")) {
       if (Engine::Node* button = confirm->FindDeep("FirstBtn")) {
         StepUntil([&] { return Hittable(button); }, "the outcome panel's button");
+        // The button acts once the panel's pop-in (0.3 s) has ended.
+        h.Step(20);
         h.Click(button);
       }
     }
