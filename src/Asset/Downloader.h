@@ -99,7 +99,10 @@ class Downloader : public Singleton<Downloader> {
   static constexpr int RetryCount = 5;
   static constexpr int RetryIntervalMs = 1000;
   static constexpr int64_t MaxVersionFileBytes = 64 * 1024;
-  static constexpr int64_t MaxCatalogueBytes = int64_t{64} << 20;
+  // A server catalogue's size is not known before it arrives, so this cap is also what its
+  // deadline grows with: about 17 minutes at the slowest allowed rate. A catalogue listing 20,000
+  // bundles of a few assets each stays below 10 MiB.
+  static constexpr int64_t MaxCatalogueBytes = int64_t{16} << 20;
 
   // The base address of the current update.
   std::string downloadURL;
