@@ -65,7 +65,9 @@ Engine::Task<void> Loader::LoadConfigData() {
     updateCopyUsable_ = static_cast<bool>(UpdateData);
   } else {
     UpdateData.reset();
-    Engine::Log::Warning("an asset update did not finish (DownloadFlag is set): the update copy is not used");
+    Engine::Log::Warning(
+        "DownloadFlag is set (an asset update did not finish, or the update copy is marked for repair): the update "
+        "copy is not used");
   }
 }
 

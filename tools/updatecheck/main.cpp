@@ -1,8 +1,10 @@
 // Runs the asset update client once against a content server and prints what it did.
 //   updatecheck --server URL [--data-dir DIR] [--package-dir DIR] [--stall-ms N]
 // The update copy goes to the data folder (default: the per-user folder), the local catalogue is
-// read from it or from the packaged folder. Exit code: 0 for E_None or E_Success, 1 otherwise,
-// 2 for a bad command line.
+// read from it or from the packaged folder. A current version is only "already current" when the
+// update copy's bundles are intact; damaged ones are downloaded again. Exit code: 0 for E_None or
+// E_Success, 1 otherwise (also at once when another update holds the folder), 2 for a bad command
+// line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
