@@ -1,5 +1,6 @@
 #include "Main/GameComponents.h"
 
+#include "Game/Board/BoardComponents.h"
 #include "Game/Effects/EffectsComponents.h"
 #include "Game/Panels/PanelsComponents.h"
 #include "Game/Relics/RelicsComponents.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
   Game::RegisterEffectsComponents();
   Game::RegisterRelicsComponents();
   Game::RegisterPanelsComponents();
+  Game::RegisterBoardComponents();
 }
 
 }  // namespace Veltrane

@@ -39,3 +39,5 @@ void BattleManager::ShowResultUI(bool) {
   if (!screen || screen->matrix->IsShowingResult()) return;
   screen->matrix->BeginShowingResult();
 }
+
+Engine::Task<void> BattleManager::OnUnitSummonedPassiveSkills(UnitId, int) { return Engine::CompletedTask(); }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Game/State/PhaseScope.h"
+#include "Game/State/UnitId.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
@@ -33,4 +34,6 @@ class BattleManager : public Engine::Component {
   // The hand-off to the result panel at a level's end; runs at most once until the battle-end state
   // is reset. Not awaited by its callers.
   void ShowResultUI(bool isVictory);
+  // The summon passives, for a unit that has just arrived at `position`.
+  Engine::Task<void> OnUnitSummonedPassiveSkills(UnitId unitId, int position);
 };

@@ -75,3 +75,16 @@ Engine::Task<void> GameUI::RunRelicPK(std::shared_ptr<GameUI> self) {
   Engine::Task<void> spin = self->DoOnePK();
   co_await spin;
 }
+
+void GameUI::MoveUnit(int sourceIndex, int destIndex, bool fireEvent) {
+  if (::UnitManager* board = GetUnitManager()) board->MoveUnit(sourceIndex, destIndex, fireEvent);
+}
+
+bool GameUI::CombineUnit(::Unit* sourceUnit, std::shared_ptr<UnitActor> sourceActor, int destIndex) {
+  ::UnitManager* board = GetUnitManager();
+  if (!board || !board->CombineUnit(sourceUnit, std::move(sourceActor), destIndex)) return false;
+  UnitSlot::HighLightSlot = nullptr;
+  IsDragingUnitActor = nullptr;
+  IsDragingUnitActorSlot = -1;
+  return true;
+}

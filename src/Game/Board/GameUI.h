@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 
 class GameLogic;
+class Unit;
 class UnitActor;
 
 class GameUI : public Engine::Component {
@@ -77,6 +78,11 @@ class GameUI : public Engine::Component {
   Engine::Task<void> AutoPKByRelicWait();
 
   Engine::Ref<::UnitManager> unitManagerProperty;
+
+  // Board moves and merges, for the unit view's and the shop's drags: forwarded to the board view.
+  void MoveUnit(int sourceIndex, int destIndex, bool fireEvent);
+  // On a true answer the drop target and the board-drag fields are cleared.
+  bool CombineUnit(::Unit* sourceUnit, std::shared_ptr<UnitActor> sourceActor, int destIndex);
 
  private:
   static Engine::Task<void> RunOnePK(std::shared_ptr<GameUI> self);

@@ -105,6 +105,45 @@ const std::vector<Row>& Rows() {
       // The monster avatars (one template per scripted level, 11 for every endless level) and the
       // animations the hero and the monsters play.
       {"Assets/Pellmont/Res/Prefabs/Character/Hero.anim", Kind::Animation, {}},
+
+      // The board: the unit view, the three markers of a slot and the slot sockets.
+      {"Assets/Pellmont/Res/Prefabs/Unit.prefab",
+       Kind::Template,
+       {{"", "Unit"},
+        {"", "CanvasGroup"},
+        {"Avatar", "Image"},
+        {"Stars/Star1", "Image"},
+        {"Stars/Star2", "Image"},
+        {"Stars/Star3", "Image"},
+        {"Attack/Label", "Text"}}},
+      {"Assets/Pellmont/Res/Prefabs/HighLight.prefab", Kind::Template, {{"", "Image"}}},
+      {"Assets/Pellmont/Res/Prefabs/Box.prefab", Kind::Template, {{"", "Image"}}},
+      {"Assets/Pellmont/Res/Prefabs/Lock.prefab", Kind::Template, {{"", "Image"}}},
+      {"Assets/Pellmont/Res/Sprite/Board/Slot.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/Board/BenchSlot.png", Kind::Sprite, {}},
+
+      // The hero and the enemy views.
+      {"Assets/Pellmont/Res/Prefabs/OnePlayer.prefab",
+       Kind::Template,
+       {{"", "OnePlayer"},
+        {"Avatar", "SkeletonAnimation"},
+        {"AvatarButton", "Button"},
+        {"Bar/Fill", "Image"},
+        {"Bar/Label", "Text"},
+        {"Coin/Label", "Text"},
+        {"Shield/Label", "Text"},
+        {"Damage", "Image"},
+        {"Damage/Label", "Text"}}},
+      {"Assets/Pellmont/Res/Prefabs/OtherPlayer.prefab",
+       Kind::Template,
+       {{"", "OtherPlayer"},
+        {"AvatarButton", "Button"},
+        {"Bar/Fill", "Image"},
+        {"Bar/Label", "Text"},
+        {"Attack/Label", "Text"},
+        {"DmgAmp/Label", "Text"},
+        {"Damage", "Image"},
+        {"Damage/Label", "Text"}}},
       {"Assets/Pellmont/Res/Prefabs/Character/Monster.anim", Kind::Animation, {}},
 
       // The relic choice panel and its cards.
