@@ -46,8 +46,8 @@ FontLibrary::FontLibrary() : face_(FindFace()) {
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  fonts_.clear();
+  if (font_) TTF_CloseFont(font_);
+  font_ = nullptr;
   if (ttfReady_) TTF_Quit();
 }
 
@@ -55,25 +55,39 @@ TTF_Font* FontLibrary::Get(int pixelSize, int outline) {
   if (!Available() || failed_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
   outline = std::clamp(outline, 0, 64);
-  auto key = std::make_pair(pixelSize, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
-  if (!f) {
-    Log::Error("cannot open font " + face_.path + ": " + TTF_GetError());
-    failed_ = true;
-    return nullptr;
+  if (!font_) {
+    ++fileOpens_;
+    font_ = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
+    if (!font_) {
+      Log::Error("cannot open font " + face_.path + ": " + TTF_GetError());
+      failed_ = true;
+      return nullptr;
+    }
+    TTF_SetFontKerning(font_, 0);
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+    size_ = pixelSize;
+    outline_ = 0;
   }
-  TTF_SetFontKerning(f, 0);
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  if (outline > 0) TTF_SetFontOutline(f, outline);
-  fonts_[key] = f;
-  return f;
+  if (size_ != pixelSize) {
+    if (TTF_SetFontSize(font_, pixelSize) != 0) {
+      Log::Error(std::string("cannot set the font size: ") + TTF_GetError());
+      return nullptr;
+    }
+    size_ = pixelSize;
+  }
+  if (outline_ != outline) {
+    TTF_SetFontOutline(font_, outline);
+    outline_ = outline;
+  }
+  return font_;
 }
 
-int FontLibrary::Advance(TTF_Font* font, char32_t cp) {
-  if (!font) return 0;
-  auto key = std::make_pair(font, cp);
+int FontLibrary::Advance(int pixelSize, char32_t cp) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  auto key = std::make_pair(pixelSize, cp);
   if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+  TTF_Font* font = Get(pixelSize, 0);
+  if (!font) return 0;
   int minx, maxx, miny, maxy, adv = 0;
   if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
   advances_[key] = adv;

@@ -1,5 +1,7 @@
 #pragma once
-// The labels' font: one Simplified Chinese face, opened once per pixel size and outline width.
+// The labels' font: one Simplified Chinese face. The font file is opened once, into one font object,
+// which is set to the pixel size and outline width each use asks for (a setting costs a microsecond;
+// opening a CJK collection again for every size cost milliseconds each).
 //
 // The face is, in order: the file named by VELTRANE_FONT (face VELTRANE_FONT_INDEX, default 0);
 // Noto Sans CJK SC, face 2 of Debian's NotoSansCJK-Regular.ttc (face 0 is the Japanese design and
@@ -32,19 +34,23 @@ class FontLibrary {
   const FontFace& Face() const { return face_; }
   // The family name of the opened face ("Noto Sans CJK SC"), empty when none opens.
   std::string FamilyName();
-  // The font at this pixel size (clamped to 1..512) with this outline width (0 for none); null when
-  // no face opens. Kerning is off, so a run is exactly as wide as its advances add up to.
+  // The font set to this pixel size (clamped to 1..512) and outline width (0 for none), good until
+  // the next Get; null when no face opens. Kerning is off, so a run is exactly as wide as its
+  // advances add up to.
   TTF_Font* Get(int pixelSize, int outline = 0);
-  // Horizontal advance of a code point in pixels.
-  int Advance(TTF_Font* font, char32_t codepoint);
-  size_t OpenFontCount() const { return fonts_.size(); }
+  // Horizontal advance of a code point in pixels at this size, without outline.
+  int Advance(int pixelSize, char32_t codepoint);
+  // How many times the font file has been opened: once, whatever the sizes.
+  int FileOpens() const { return fileOpens_; }
 
  private:
   FontFace face_;
   bool ttfReady_ = false;
   bool failed_ = false;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
-  std::map<std::pair<TTF_Font*, char32_t>, int> advances_;
+  TTF_Font* font_ = nullptr;
+  int size_ = 0, outline_ = 0;  // what font_ is set to
+  int fileOpens_ = 0;
+  std::map<std::pair<int, char32_t>, int> advances_;  // (pixel size, code point) -> advance
 };
 
 }  // namespace Engine

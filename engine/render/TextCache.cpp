@@ -67,8 +67,8 @@ TextImage::~TextImage() {
 }
 
 struct TextCache::Layout {
-  TTF_Font* font = nullptr;
-  TTF_Font* outlineFont = nullptr;
+  int pixelSize = 0;
+  int outline = 0;  // 0: no outline pass
   std::vector<char32_t> cps;
   std::vector<float> advances;
   std::vector<uint16_t> run;  // run index per code point
@@ -110,9 +110,13 @@ std::string TextCache::Key(std::string_view text, const TextStyle& s) {
 }
 
 bool TextCache::Lay(std::string_view text, const TextStyle& style, Layout& out) {
-  out.font = fonts_.Get(style.pixelSize, 0);
-  if (!out.font) return false;
-  if (style.outline > 0) out.outlineFont = fonts_.Get(style.pixelSize, style.outline);
+  // Metrics and advances come from the face without outline; only the outline pass draws with one.
+  TTF_Font* font = fonts_.Get(style.pixelSize, 0);
+  if (!font) return false;
+  out.pixelSize = style.pixelSize;
+  out.fontHeight = TTF_FontHeight(font);
+  out.lineSkip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
+  out.outline = style.outline > 0 ? style.outline : 0;
   std::vector<TextRun> runs;
   if (style.richText) {
     runs = RichText::Parse(text);
@@ -126,12 +130,11 @@ bool TextCache::Lay(std::string_view text, const TextStyle& style, Layout& out) 
     for (char32_t c : DecodeUtf8(runs[r].text)) {
       out.cps.push_back(c);
       out.run.push_back(static_cast<uint16_t>(r));
-      out.advances.push_back(LineBreaker::IsLineBreak(c) ? 0.0f : static_cast<float>(fonts_.Advance(out.font, c)));
+      out.advances.push_back(LineBreaker::IsLineBreak(c) ? 0.0f
+                                                         : static_cast<float>(fonts_.Advance(style.pixelSize, c)));
     }
   }
   out.lines = LineBreaker::Break(out.cps, out.advances, static_cast<float>(style.wrapWidth));
-  out.fontHeight = TTF_FontHeight(out.font);
-  out.lineSkip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(out.font) * style.lineSpacing)));
   float w = 0;
   for (const auto& l : out.lines) w = std::max(w, l.width);
   out.width = static_cast<int>(std::ceil(w));
@@ -149,7 +152,7 @@ PixelSize TextCache::Measure(std::string_view text, const TextStyle& style) {
 SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& style, int* lineCount, int* padding) {
   Layout l;
   if (text.empty() || !Lay(text, style, l) || l.width <= 0 || l.height <= 0) return nullptr;
-  int pad = l.outlineFont ? style.outline : 0;
+  int pad = l.outline;
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, l.width + 2 * pad, l.height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
@@ -157,6 +160,8 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
   ++renders_;
 
   auto pass = [&](bool outlinePass) {
+    TTF_Font* f = fonts_.Get(l.pixelSize, outlinePass ? l.outline : 0);
+    if (!f) return;
     for (size_t li = 0; li < l.lines.size(); ++li) {
       const TextLine& line = l.lines[li];
       float x = static_cast<float>(pad);
@@ -178,7 +183,6 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
           std::string utf8 = EncodeUtf8(seg);
           Color c = outlinePass ? style.outlineColor : l.runColor[l.run[i]];
           SDL_Color sc{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
-          TTF_Font* f = outlinePass ? l.outlineFont : l.font;
           SDL_Surface* g = ToArgb(TTF_RenderUTF8_Blended(f, utf8.c_str(), sc));
           if (g) {
             int gx = static_cast<int>(std::lround(x)) - (outlinePass ? style.outline : 0);
@@ -192,7 +196,7 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
       }
     }
   };
-  if (l.outlineFont) pass(true);
+  if (l.outline > 0) pass(true);
   pass(false);
   if (lineCount) *lineCount = static_cast<int>(l.lines.size());
   if (padding) *padding = pad;
