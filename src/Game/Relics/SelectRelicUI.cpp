@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <type_traits>
 #include <utility>
 
 #include "Asset/Loader.h"
@@ -62,17 +61,6 @@ std::vector<RelicId> Unused(const std::vector<RelicId>& list, const std::set<Rel
     if (!used.count(id)) out.push_back(id);
   }
   return out;
-}
-
-// The top bar's AddRelic, awaited when it is awaitable (it loads the relic's icon).
-template <class Top>
-Engine::Task<void> AddRelicOn(Top& top, RelicId id) {
-  if constexpr (std::is_void_v<decltype(top.AddRelic(id))>) {
-    top.AddRelic(id);
-    return Engine::CompletedTask();
-  } else {
-    return top.AddRelic(id);
-  }
 }
 
 }  // namespace
@@ -416,7 +404,7 @@ Engine::Task<void> SelectRelicUI::RunSelect(std::shared_ptr<SelectRelicUI> self,
   Engine::Log::Info("玩家选择了遗迹: " + NameOf(id));
   GameUI* screen = GameUI::instance.Get();
   if (std::shared_ptr<TopUIManager> top = screen ? screen->topUIManager.Lock() : nullptr) {
-    Engine::Task<void> adding = AddRelicOn(*top, id);
+    Engine::Task<void> adding = top->AddRelic(id);
     co_await adding;
   } else if (std::shared_ptr<PlayerDB> player = Player()) {
     // Without a top bar the relic is still gained.

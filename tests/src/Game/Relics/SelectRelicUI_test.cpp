@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "Game/Board/GameUI.h"
 #include "Game/Effects/ToastG.h"
 #include "Game/Effects/ToastManager.h"
+#include "Game/Panels/TopUIManager.h"
 #include "Game/Relics/RelicBase.h"
 #include "Game/Relics/RelicMap.h"
 #include "Game/Relics/RelicSelectionConfig.h"
@@ -302,7 +304,15 @@ TEST_F(SelectRelicUITest, TheVideoWeightsFavourTheRarerTiers) {
 }
 
 TEST_F(SelectRelicUITest, TakingACardGainsTheRelicOnceAndTheLevelAdvancesOnce) {
-  Own({});
+  // A game screen with just its top bar, whose relic strip loads the new relic's icon.
+  auto screenNode = Engine::Node::Create("BareGameScreen");
+  screenNode->SetActive(false);
+  GameUI* screen = screenNode->AddComponent<GameUI>();
+  auto barNode = Engine::Node::Create("TopBar");
+  TopUIManager* bar = barNode->AddComponent<TopUIManager>();
+  bar->relicContent = Engine::Node::Create("RelicContent", barNode.get()).get();
+  screen->topUIManager = bar;
+  GameUI::instance = screen;
   ASSERT_TRUE(Open());
   // The opening draw shows commons; put Order on the first card to see its once-only effect.
   auto* first = panel->Content->Child(0)->GetComponent<RelicBase>();
@@ -314,16 +324,20 @@ TEST_F(SelectRelicUITest, TakingACardGainsTheRelicOnceAndTheLevelAdvancesOnce) {
   int level = player().LevelId;
   Engine::LogCapture log;
   ASSERT_TRUE(h.Click(first->GetNode()));
+  ASSERT_EQ(player().BaseLinkData(), link) << "the relic's icon is still loading";
   // A close and another card while the choice is being taken change nothing.
   panel->OnCloseClick();
   panel->OnRelicSelected(RelicId::Salve);
+  EXPECT_EQ(player().LevelId, level) << "the close did not act";
   StepUntil([&] { return !Stack()->Exists<SelectRelicUI>(); }, "the panel closes");
   h.Step(10);
   EXPECT_EQ(player().RelicData, std::vector<RelicId>{RelicId::Order});
+  EXPECT_EQ(bar->relicContent->ChildCount(), 1u) << "one icon in the strip";
   EXPECT_EQ(player().BaseLinkData(), link + 1);
   EXPECT_EQ(player().LevelId, level + 1);
   EXPECT_TRUE(log.Contains("选择了遗迹: 号令"));
   EXPECT_TRUE(log.Contains("玩家选择了遗迹: 号令"));
+  GameUI::instance = nullptr;
 }
 
 TEST_F(SelectRelicUITest, ClosingSkipsTheRelicAndAdvancesTheLevelOnce) {
