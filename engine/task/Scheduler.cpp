@@ -11,6 +11,7 @@ namespace Engine {
 namespace {
 std::atomic<Scheduler*> mainScheduler = nullptr;
 ThreadPool* sharedPool = nullptr;
+thread_local uint64_t currentJob = 0;
 }  // namespace
 
 Scheduler::Scheduler() = default;
@@ -116,8 +117,9 @@ void Scheduler::Tick() {
 }
 
 void Scheduler::Post(std::function<void()> fn) {
+  uint64_t job = ThreadPool::CurrentJob();
   std::lock_guard lock(queueMutex_);
-  queue_.push_back(std::move(fn));
+  queue_.push_back({job, std::move(fn)});
 }
 
 void Scheduler::DrainMainThreadQueue() {
@@ -127,7 +129,9 @@ void Scheduler::DrainMainThreadQueue() {
     if (queue_.empty()) return;
     queueScratch_.swap(queue_);
   }
-  for (auto& fn : queueScratch_) Guard("main-thread work", fn);
+  std::stable_sort(queueScratch_.begin(), queueScratch_.end(),
+                   [](const Posted& a, const Posted& b) { return a.job < b.job; });
+  for (auto& posted : queueScratch_) Guard("main-thread work", posted.fn);
   queueScratch_.clear();
 }
 
@@ -231,10 +235,12 @@ void ThreadPool::SetShared(ThreadPool* p) { sharedPool = p; }
 void ThreadPool::Submit(std::function<void()> fn) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(fn));
+    jobs_.push_back({++submitted_, std::move(fn)});
   }
   cv_.notify_one();
 }
+
+uint64_t ThreadPool::CurrentJob() { return currentJob; }
 
 void ThreadPool::WaitIdle() {
   std::unique_lock lock(mutex_);
@@ -243,7 +249,7 @@ void ThreadPool::WaitIdle() {
 
 void ThreadPool::Run() {
   for (;;) {
-    std::function<void()> job;
+    Job job;
     {
       std::unique_lock lock(mutex_);
       cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
@@ -252,7 +258,9 @@ void ThreadPool::Run() {
       jobs_.pop_front();
       ++busy_;
     }
-    Guard("worker job", job);
+    currentJob = job.number;
+    Guard("worker job", job.fn);
+    currentJob = 0;
     {
       std::lock_guard lock(mutex_);
       --busy_;

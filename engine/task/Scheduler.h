@@ -40,7 +40,11 @@ class Scheduler {
 
   void Tick();
   void DrainMainThreadQueue();
-  // Thread-safe: runs `fn` on the main thread in the next main-thread phase.
+  // Thread-safe: runs `fn` on the main thread in the next main-thread phase. Work posted from the
+  // main thread or any other thread runs in posting order, before work posted by worker jobs, which
+  // runs in the order the jobs were submitted (and in posting order within one job). So when the
+  // workers have finished before a frame (headless runs), that frame's order does not depend on
+  // which worker happened to finish first.
   void Post(std::function<void()> fn);
   // Drops every pending wait without resuming it (shutdown).
   void Clear();
@@ -85,9 +89,13 @@ class Scheduler {
   std::vector<Poll> pollScratch_;
   uint64_t seq_ = 0;
 
+  struct Posted {
+    uint64_t job;  // the posting worker job's submission number; 0 when not posted by a job
+    std::function<void()> fn;
+  };
   std::mutex queueMutex_;
-  std::vector<std::function<void()>> queue_;
-  std::vector<std::function<void()>> queueScratch_;
+  std::vector<Posted> queue_;
+  std::vector<Posted> queueScratch_;
 };
 
 // ---- awaitables (main thread) ----
@@ -138,6 +146,8 @@ class ThreadPool {
   static ThreadPool* Shared();
   static void SetShared(ThreadPool* p);
   void Submit(std::function<void()> fn);
+  // The submission number (from 1) of the job running on this thread; 0 outside a job.
+  static uint64_t CurrentJob();
   // Blocks until every submitted job has finished.
   void WaitIdle();
 
@@ -146,7 +156,12 @@ class ThreadPool {
   std::mutex mutex_;
   std::condition_variable cv_;
   std::condition_variable idleCv_;
-  std::deque<std::function<void()>> jobs_;
+  struct Job {
+    uint64_t number;
+    std::function<void()> fn;
+  };
+  std::deque<Job> jobs_;
+  uint64_t submitted_ = 0;
   std::vector<std::thread> threads_;
   int busy_ = 0;
   bool stop_ = false;

@@ -318,6 +318,29 @@ TEST(Task, WorkersHandResultsBackToTheMainThread) {
   EXPECT_TRUE(failing.IsFaulted());
 }
 
+// Work that worker jobs post to the main thread runs in the order the jobs were submitted, not in
+// the order they happened to finish, so a headless frame is the same on every machine.
+TEST(Task, WorkPostedByJobsRunsInSubmissionOrder) {
+  App app;
+  std::atomic<bool> secondPosted = false;
+  std::vector<int> order;
+  Scheduler* main = Scheduler::Main();
+  app.GetWorkers().Submit([&] {
+    // Finish after the second job has posted (bounded, in case the pool has one thread).
+    for (int i = 0; i < 2000 && !secondPosted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    main->Post([&] { order.push_back(1); });
+  });
+  app.GetWorkers().Submit([&] {
+    main->Post([&] { order.push_back(2); });
+    main->Post([&] { order.push_back(3); });
+    secondPosted = true;
+  });
+  main->Post([&] { order.push_back(0); });
+  app.GetWorkers().WaitIdle();
+  app.StepFrame();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
 // A body that ends on a worker, or a source completed there, hands the completion to the main
 // thread: the awaiter resumes there, and the task reads as completed only there.
 TEST(Task, CompletionOnAWorkerIsHandedToTheMainThread) {
