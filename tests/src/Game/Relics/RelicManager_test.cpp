@@ -1,6 +1,6 @@
 // The relic effects on their hooks, on a run made by the run controller (seeded, manual clock), with
-// a bare game screen standing in for the phase flags. Attack raises need the board's slot views and
-// are checked on the booted game screen.
+// a bare game screen standing in for the phase flags. Attack raises need the board's slot views:
+// RelicAttackRaises_test.
 #include "Game/Relics/RelicManager.h"
 
 #include <gtest/gtest.h>
