@@ -1,5 +1,7 @@
 #include "engine/render/LineBreaker.h"
 
+#include <linebreak.h>
+
 #include <algorithm>
 
 namespace Engine::LineBreaker {
@@ -17,6 +19,26 @@ constexpr char32_t kOpening[] = {
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
 }  // namespace
+
+std::vector<bool> BreakOpportunities(std::span<const char32_t> text) {
+  const size_t n = text.size();
+  std::vector<bool> out(n, false);
+  if (n == 0) return out;
+  static const bool ready = (init_linebreak(), true);
+  (void)ready;
+  std::vector<utf32_t> units(text.begin(), text.end());
+  std::vector<char> brks(n);
+  set_linebreaks_utf32(units.data(), n, "zh", brks.data());
+  for (size_t i = 0; i + 1 < n; ++i) {
+    bool allowed = brks[i] == LINEBREAK_ALLOWBREAK || brks[i] == LINEBREAK_MUSTBREAK;
+    // The game's rule over the standard's: a closing mark never starts a line, even after a space,
+    // and an opening mark never ends one. Line breaks are the caller's.
+    if (IsClosingPunctuation(text[i + 1]) || IsOpeningPunctuation(text[i])) allowed = false;
+    if (IsLineBreak(text[i]) || IsLineBreak(text[i + 1])) allowed = false;
+    out[i] = allowed;
+  }
+  return out;
+}
 
 bool IsClosingPunctuation(char32_t c) {
   return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
@@ -38,9 +60,11 @@ std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const floa
   auto emit = [&](size_t b, size_t e) { lines.push_back({b, e, widthOf(b, e)}); };
   const bool wrap = maxWidth > 0;
   const float limit = maxWidth + 0.01f;
+  const std::vector<bool> canBreak = wrap ? BreakOpportunities(text) : std::vector<bool>(n, false);
 
   size_t begin = 0, i = 0;
   float width = 0;
+  size_t lastBreak = 0;  // the last break opportunity after the line's start (0: none yet)
   while (i < n) {
     char32_t c = text[i];
     if (IsLineBreak(c)) {
@@ -48,22 +72,28 @@ std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const floa
       i += (c == U'\r' && i + 1 < n && text[i + 1] == U'\n') ? 2 : 1;
       begin = i;
       width = 0;
+      lastBreak = 0;
       continue;
     }
     // Spaces may run past the edge; they are not drawn at a line's end.
     if (!wrap || IsSpace(c) || i == begin || width + adv(i) <= limit) {
       width += adv(i);
+      if (canBreak[i]) lastBreak = i + 1;
       ++i;
       continue;
     }
-    // c does not fit: break before it, moving the break back so that no closing punctuation starts
-    // the next line and no opening punctuation ends this one.
-    size_t brk = i;
-    while (brk > begin + 1 && (IsClosingPunctuation(text[brk]) || IsOpeningPunctuation(text[brk - 1]))) --brk;
-    if (IsClosingPunctuation(text[brk])) {
-      // Nothing can move down with it: let the closing marks overhang this line.
+    // c does not fit: break at the last opportunity on this line.
+    size_t brk = lastBreak;
+    if (brk <= begin) {
+      // None (a run wider than the line): break before c, moved back so that no closing mark starts
+      // the next line and no opening mark ends this one.
       brk = i;
-      while (brk < n && IsClosingPunctuation(text[brk])) ++brk;
+      while (brk > begin + 1 && (IsClosingPunctuation(text[brk]) || IsOpeningPunctuation(text[brk - 1]))) --brk;
+      if (IsClosingPunctuation(text[brk])) {
+        // Nothing can move down with it: let the closing marks overhang this line.
+        brk = i;
+        while (brk < n && IsClosingPunctuation(text[brk])) ++brk;
+      }
     }
     emit(begin, brk);
     // Overhanging marks may reach a line break: it ends the line just emitted, not a new empty one.
@@ -72,6 +102,7 @@ std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const floa
     while (begin < n && IsSpace(text[begin])) ++begin;  // a wrapped line does not start with spaces
     i = begin;
     width = 0;
+    lastBreak = 0;
   }
   if (begin < n || lines.empty() || (n > 0 && IsLineBreak(text[n - 1]))) emit(begin, n);
   return lines;

@@ -1,7 +1,10 @@
 #pragma once
-// Line breaking for labels: by character (the text is mostly Chinese), with the usual rule that a
-// line never starts with closing punctuation ("，", "。", "！", "）", "」", ...) and never ends with
-// opening punctuation ("（", "《", "“", ...). "\n", "\r\n" and a lone "\r" break the line.
+// Line breaking for labels. Where a line may break is the Unicode line breaking algorithm's answer
+// (UAX #14, by Debian's libunibreak, for Chinese): between any two Chinese characters, after spaces,
+// never inside a number or a word. On top of it the game's rule: a line never starts with closing
+// punctuation ("，", "。", "！", "）", "」", "：", ...), not even after a space, and never ends with
+// opening punctuation ("（", "《", "“", ...). "\n", "\r\n" and a lone "\r" break the line. This code
+// only fits the runs between opportunities to the width.
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -21,9 +24,14 @@ bool IsClosingPunctuation(char32_t c);
 bool IsOpeningPunctuation(char32_t c);
 inline bool IsLineBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
 
+// For each code point, whether a line may break after it (before the next one); line breaks and the
+// text's end are not counted.
+std::vector<bool> BreakOpportunities(std::span<const char32_t> text);
+
 // Splits `text` (with one advance per code point) into lines no wider than maxWidth; maxWidth <= 0
-// means no wrapping. A single character wider than maxWidth gets a line of its own; closing
-// punctuation that cannot move down with a neighbour overhangs the line instead of starting one.
+// means no wrapping. A run with no opportunity that is wider than maxWidth is broken by character;
+// a single character wider than maxWidth gets a line of its own; closing punctuation that cannot
+// move down with a neighbour overhangs the line instead of starting one.
 std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const float> advances, float maxWidth);
 
 }  // namespace LineBreaker

@@ -49,6 +49,14 @@ TEST(LineBreaker, WrapsByCharacterKeepingPunctuationInItsPlace) {
       // Spaces at a wrap are not carried to the next line.
       {"ab cd", 3, {"ab ", "cd"}},
       {"ab   cd", 2, {"ab   ", "cd"}},
+      // A closing mark does not start a line after a space either.
+      {"一二 ，三", 3, {"一", "二 ，", "三"}},
+      {"一二 ：三", 3, {"一", "二 ：", "三"}},
+      {"一二 。」三", 4, {"一", "二 。」", "三"}},
+      // Numbers and words stay whole where they fit; a word wider than the line breaks by character.
+      {"得到+100金币", 4, {"得到", "+100", "金币"}},
+      {"ab cde", 4, {"ab ", "cde"}},
+      {"ok abcdef", 4, {"ok ", "abcd", "ef"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " @" + std::to_string(c.width));
