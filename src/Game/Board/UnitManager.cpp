@@ -294,6 +294,15 @@ Engine::Task<void> UnitManager::RunCreateAtPosition(std::shared_ptr<UnitManager>
   logic->SetUnitActor(position, unitActor, true);
   Engine::Task<void> making = self->CreateUnit(unitActor, unitSlot.Get());
   co_await making;
+  UnitSlot* slotView = unitSlot.Get();
+  if (!slotView || !slotView->GetUnit()) {
+    // No view could be made: nothing was summoned, and the place stays empty so that record and
+    // view agree.
+    if (self->RecordAt(position) == unitActor) logic->SetUnitActorNull(position);
+    Engine::Log::Error("召唤单位失败：" + kind->showName + "的单位视图无法创建，位置" + std::to_string(position) +
+                       "留空");
+    co_return;
+  }
   Base::Events::CircleDataChange::Fire();
   GameUI* ui = GameUI::instance.Get();
   if (BattleManager* battle = ui ? ui->GetBattleManager() : nullptr) {

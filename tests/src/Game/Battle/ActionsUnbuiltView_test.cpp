@@ -1,0 +1,72 @@
+// A summoned unit whose view cannot be made (its template is missing) leaves its place empty: the
+// board's record and its views never disagree, and nothing reacts to a summon that did not happen.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "Asset/CRC.h"
+#include "Game/Board/Unit.h"
+#include "Game/Relics/RelicId.h"
+#include "src/Game/Board/BoardViewFixture.h"
+#include "src/Game/State/StateFixture.h"
+
+namespace {
+
+using Veltrane::Asset::Loader;
+
+// Takes the unit view's template out of the catalogue while it lives.
+class UnitTemplateMissing {
+ public:
+  UnitTemplateMissing() : key_(Veltrane::Asset::CRC::PathKey(Unit::ResPath)) {
+    Loader& loader = *Loader::Instance();
+    auto& assets = *loader.ConfigData()->AssetArray;
+    entry_ = assets.at(key_);
+    assets.erase(key_);
+    if (auto it = loader.AssetDic.find(key_); it != loader.AssetDic.end()) {
+      record_ = it->second;
+      loader.AssetDic.erase(it);
+    }
+  }
+  ~UnitTemplateMissing() {
+    Loader& loader = *Loader::Instance();
+    (*loader.ConfigData()->AssetArray)[key_] = *entry_;
+    if (record_) loader.AssetDic[key_] = record_;
+  }
+  UnitTemplateMissing(const UnitTemplateMissing&) = delete;
+  UnitTemplateMissing& operator=(const UnitTemplateMissing&) = delete;
+
+ private:
+  uint32_t key_;
+  std::optional<Veltrane::Asset::Config::Asset> entry_;
+  std::shared_ptr<Veltrane::Asset::AssetRef> record_;
+};
+
+class UnbuiltViewTest : public BoardTest::BoardViewFixture {};
+
+TEST_F(UnbuiltViewTest, ASummonWithoutAViewLeavesItsPlaceEmptyAndRunsNoReaction) {
+  BuildBoard();
+  player().SetHealth(50);
+  player().RelicData.push_back(RelicId::Horn);  // heals 4 on every summon
+  player().RelicSet.insert(RelicId::Horn);
+  StateTest::EventLog events;
+  {
+    UnitTemplateMissing missing;
+    EXPECT_TRUE(Await(board->TryPlaceUnit(UnitId::Goldhog, UnitOrigin::Summoned)));
+  }
+  EXPECT_EQ(At(16), nullptr);
+  EXPECT_EQ(ViewAt(16), nullptr);
+  ExpectBoardInStep();
+  EXPECT_EQ(player().Health(), 50) << "no summon reaction ran";
+  EXPECT_EQ(events.Joined(), "CircleDataChange CircleDataChange");
+  EXPECT_TRUE(h.Log().Contains("召唤单位失败：金猪的单位视图无法创建，位置16留空", Engine::LogLevel::Error));
+
+  // With its template back the same summon stands, and the reactions run.
+  events.Clear();
+  EXPECT_TRUE(Await(board->TryPlaceUnit(UnitId::Goldhog, UnitOrigin::Summoned)));
+  ASSERT_NE(At(16), nullptr);
+  EXPECT_NE(ViewAt(16), nullptr);
+  ExpectBoardInStep();
+  EXPECT_EQ(events.Joined(), "CircleDataChange CircleDataChange HealthChange(50,54)");
+}
+
+}  // namespace
