@@ -289,6 +289,10 @@ Task<AssetObject> AssetBundle::LoadAsync(std::shared_ptr<AssetBundle> self, std:
     return entry ? SafeDecode(*assetType, file->Bytes(*entry), assetName) : nullptr;
   });
   std::shared_ptr<void> object = co_await decoding;
+  if (object && assetType->dependencies && !self->unloaded_) {
+    Task<void> preloading = PreloadLeaves(self, assetType->dependencies(object.get()));
+    co_await preloading;
+  }
   self->pending_.erase(Key(assetName, type));
   if (self->unloaded_) {
     Log::Error("cannot load " + assetName + ": bundle " + self->name_ + " was unloaded while it loaded");
@@ -296,6 +300,36 @@ Task<AssetObject> AssetBundle::LoadAsync(std::shared_ptr<AssetBundle> self, std:
   }
   if (auto it = self->loaded_.find(Key(assetName, type)); it != self->loaded_.end()) co_return it->second;
   co_return self->Finish(assetName, assetType, std::move(object));
+}
+
+Task<void> AssetBundle::PreloadLeaves(std::shared_ptr<AssetBundle> self, std::vector<std::string> names) {
+  std::vector<Task<void>> loads;
+  for (const std::string& name : names) {
+    // Where the link step will look: this bundle first, then the other open ones.
+    std::shared_ptr<AssetBundle> holder;
+    if (self->Contains(name)) {
+      holder = self;
+    } else {
+      for (const auto& other : AllLoaded()) {
+        if (other->Contains(name)) {
+          holder = other;
+          break;
+        }
+      }
+    }
+    if (!holder) continue;  // the link step reports it
+    auto type = AssetTypes::FindKind(holder->KindOf(name));
+    // Assets that name others are left to the link step, which guards against cycles.
+    if (!type || type->dependencies) continue;
+    loads.push_back(Preload(holder, name, type->type));
+  }
+  Task<void> all = WhenAll(std::move(loads));
+  co_await all;
+}
+
+Task<void> AssetBundle::Preload(std::shared_ptr<AssetBundle> holder, std::string name, std::type_index type) {
+  Task<AssetObject> loading = holder->LoadAssetAsync(name, type);
+  co_await loading;  // a failure is the link step's to report (it was logged here already)
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

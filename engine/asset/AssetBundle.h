@@ -92,6 +92,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   AssetObject Finish(const std::string& assetName, const std::shared_ptr<const AssetType>& assetType,
                      std::shared_ptr<void> object);
   static Task<std::shared_ptr<AssetBundle>> OpenAsync(std::filesystem::path path, std::string key);
+  // Decodes, side by side on workers, the assets `names` that name nothing themselves.
+  static Task<void> PreloadLeaves(std::shared_ptr<AssetBundle> self, std::vector<std::string> names);
+  static Task<void> Preload(std::shared_ptr<AssetBundle> holder, std::string name, std::type_index type);
   static Task<AssetObject> LoadAsync(std::shared_ptr<AssetBundle> self, std::string assetName, std::type_index type,
                                      std::shared_ptr<const AssetType> assetType);
 

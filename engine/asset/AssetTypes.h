@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "engine/asset/AssetObject.h"
 
@@ -39,6 +40,10 @@ struct AssetType {
   std::function<bool(void* object, const AssetLinkContext& context)> link;
   // Optional, main thread: called when the bundle is unloaded with its objects.
   std::function<void(void* object)> release;
+  // Optional: the names of the assets the link step will ask for. An asynchronous load decodes
+  // those of them that name nothing themselves (pictures, sounds) on worker threads, side by side,
+  // before it links, so linking finds them decoded instead of decoding them on the main thread.
+  std::function<std::vector<std::string>(const void* object)> dependencies;
 };
 
 class AssetTypes {
@@ -49,11 +54,13 @@ class AssetTypes {
   using Linker = std::function<bool(T& object, const AssetLinkContext& context)>;
   template <class T>
   using Releaser = std::function<void(T& object)>;
+  template <class T>
+  using Dependencies = std::function<std::vector<std::string>(const T& object)>;
 
   // Binds T to entries of `kind`. A later registration of the same type or kind replaces it.
   template <class T>
   static void Register(std::string kind, std::string typeName, Decoder<T> decode, Linker<T> link = nullptr,
-                       Releaser<T> release = nullptr) {
+                       Releaser<T> release = nullptr, Dependencies<T> dependencies = nullptr) {
     AssetType t;
     t.kind = std::move(kind);
     t.type = typeid(T);
@@ -66,6 +73,11 @@ class AssetTypes {
     }
     if (release) {
       t.release = [release = std::move(release)](void* o) { release(*static_cast<T*>(o)); };
+    }
+    if (dependencies) {
+      t.dependencies = [dependencies = std::move(dependencies)](const void* o) {
+        return dependencies(*static_cast<const T*>(o));
+      };
     }
     Add(std::move(t));
   }

@@ -14,7 +14,7 @@ void RegisterEngineAssetTypes() {
       [](Template& t, const AssetLinkContext& context) {
         return t.Link([&context](const std::string& path) { return context.Resolve(path); });
       },
-      [](Template& t) { t.Release(); });
+      [](Template& t) { t.Release(); }, [](const Template& t) { return t.AssetPaths(); });
   AssetTypes::Register<Sprite>("png", "sprite", [](std::span<const uint8_t> bytes, const std::string& name) {
     return Sprite::FromPng(bytes, name);
   });

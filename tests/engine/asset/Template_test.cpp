@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/app/App.h"
@@ -10,6 +12,7 @@
 #include "engine/asset/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/task/Scheduler.h"
 #include "support/Workers.h"
 
 using namespace Engine;
@@ -313,6 +316,48 @@ TEST_F(TemplateTest, TemplateFromABundleResolvesAssetsOfOtherOpenBundlesAndDiesW
       << "without its dependency open, the template cannot be loaded";
   EXPECT_EQ(missing.CountLevel(LogLevel::Error), 1);
   again->Unload(true);
+}
+
+TEST_F(TemplateTest, AnAsynchronousLoadDecodesTheNamedPicturesOnWorkersBeforeLinking) {
+  // Which thread decoded each picture.
+  static std::mutex mutex;
+  static std::map<std::string, bool> onMain;
+  onMain.clear();
+  AssetTypes::Register<Picture>("picture", "picture", [](std::span<const uint8_t> b, const std::string& name) {
+    std::lock_guard lock(mutex);
+    onMain[name] = Scheduler::OnMainThread();
+    return std::make_shared<Picture>(Picture{std::string(b.begin(), b.end())});
+  });
+  const auto path = [](int i) { return "Assets/Pellmont/Res/Sprite/P" + std::to_string(i) + ".png"; };
+  BundleWriter pictures;
+  std::string fields;
+  for (int i = 0; i < 3; ++i) {
+    pictures.Add(path(i), "picture", {'P', static_cast<uint8_t>('0' + i)});
+    fields += std::string(i ? ", " : "") + R"("p)" + std::to_string(i) + R"(": {"asset": ")" + path(i) + R"("})";
+  }
+  std::string json =
+      R"({"version": 1, "root": {"name": "Three", "components": [{"type": "Panel", "fields": {)" + fields + "}}]}}";
+  BundleWriter prefabs;
+  prefabs.Add("Assets/Pellmont/Res/Prefabs/Three.prefab", "template", std::vector<uint8_t>(json.begin(), json.end()));
+  auto pictureBundle = AssetBundle::LoadFromMemory(*pictures.Build(), "three_pictures");
+  auto prefabBundle = AssetBundle::LoadFromMemory(*prefabs.Build(), "three_prefabs");
+  ASSERT_TRUE(pictureBundle && prefabBundle);
+
+  Task<std::shared_ptr<Template>> loading =
+      prefabBundle->LoadAssetAsync<Template>("Assets/Pellmont/Res/Prefabs/Three.prefab");
+  ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return loading.IsCompleted(); }));
+  std::shared_ptr<Template> t = loading.Result();
+  ASSERT_TRUE(t);
+  ASSERT_EQ(onMain.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(path(i));
+    EXPECT_FALSE(onMain[path(i)]) << "decoded on a worker";
+    auto picture = t->LinkedAsset(path(i)).As<Picture>();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name, "P" + std::to_string(i));
+  }
+  prefabBundle->Unload(true);
+  pictureBundle->Unload(true);
 }
 
 TEST_F(TemplateTest, TemplatesThatNameEachOtherInACycleAreRefused) {
