@@ -14,6 +14,8 @@ namespace {
 constexpr const char* kNotoCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr int kNotoCjkScFace = 2;
 constexpr const char* kWqyMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The size the face is opened at; every use sets its own.
+constexpr int kFirstSize = 32;
 
 bool Exists(const std::string& p) {
   std::error_code ec;
@@ -42,10 +44,20 @@ FontLibrary::FontLibrary() : face_(FindFace()) {
     return;
   }
   ttfReady_ = true;
-  if (face_.path.empty()) Log::Error("no Chinese font found (install fonts-noto-cjk or set VELTRANE_FONT)");
+  if (face_.path.empty()) {
+    Log::Error("no Chinese font found (install fonts-noto-cjk or set VELTRANE_FONT)");
+    return;
+  }
+  // Nothing else uses the font library until the first Get, which waits for this.
+  opening_ = std::async(std::launch::async, [face = face_] {
+    TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), kFirstSize, face.index);
+    if (!f) Log::Error("cannot open font " + face.path + ": " + TTF_GetError());
+    return f;
+  });
 }
 
 FontLibrary::~FontLibrary() {
+  if (opening_.valid()) font_ = opening_.get();
   if (font_) TTF_CloseFont(font_);
   font_ = nullptr;
   if (ttfReady_) TTF_Quit();
@@ -57,15 +69,14 @@ TTF_Font* FontLibrary::Get(int pixelSize, int outline) {
   outline = std::clamp(outline, 0, 64);
   if (!font_) {
     ++fileOpens_;
-    font_ = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
-    if (!font_) {
-      Log::Error("cannot open font " + face_.path + ": " + TTF_GetError());
+    font_ = opening_.valid() ? opening_.get() : nullptr;
+    if (!font_) {  // logged by the opening
       failed_ = true;
       return nullptr;
     }
     TTF_SetFontKerning(font_, 0);
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
-    size_ = pixelSize;
+    size_ = kFirstSize;
     outline_ = 0;
   }
   if (size_ != pixelSize) {

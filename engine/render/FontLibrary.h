@@ -1,11 +1,14 @@
 #pragma once
 // The labels' font: one Simplified Chinese face. The font file is opened once, into one font object,
 // which is set to the pixel size and outline width each use asks for (a setting costs a microsecond;
-// opening a CJK collection again for every size cost milliseconds each).
+// opening a CJK collection again for every size cost milliseconds each). The opening starts on a
+// thread of its own when the library is made, so start-up does not wait for it; the first use
+// waits for it if it has not finished.
 //
 // The face is, in order: the file named by VELTRANE_FONT (face VELTRANE_FONT_INDEX, default 0);
 // Noto Sans CJK SC, face 2 of Debian's NotoSansCJK-Regular.ttc (face 0 is the Japanese design and
 // draws some characters differently); WenQuanYi Micro Hei. Main thread only.
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -48,7 +51,8 @@ class FontLibrary {
   bool ttfReady_ = false;
   bool failed_ = false;
   TTF_Font* font_ = nullptr;
-  int size_ = 0, outline_ = 0;  // what font_ is set to
+  std::future<TTF_Font*> opening_;  // the face being opened, until the first Get takes it
+  int size_ = 0, outline_ = 0;      // what font_ is set to
   int fileOpens_ = 0;
   std::map<std::pair<int, char32_t>, int> advances_;  // (pixel size, code point) -> advance
 };

@@ -36,18 +36,37 @@ bool AllOpaque(const SDL_Surface* s) {
   return true;
 }
 
-// A new ARGB8888 surface of width x height from RGBA rows (4 bytes a pixel, `stride` bytes a row).
-SDL_Surface* ArgbFromRgba(int width, int height, const uint8_t* rgba, size_t stride) {
+// A new ARGB8888 surface of width x height from RGBA rows (Bytes 4) or RGB rows (Bytes 3, opaque),
+// `stride` bytes a row.
+template <int Bytes>
+SDL_Surface* ArgbFrom(int width, int height, const uint8_t* pixels, size_t stride) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* in = rgba + static_cast<size_t>(y) * stride;
+    const uint8_t* in = pixels + static_cast<size_t>(y) * stride;
     uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
-    for (int x = 0; x < width; ++x, in += 4) {
-      out[x] = uint32_t{in[3]} << 24 | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | uint32_t{in[2]};
+    for (int x = 0; x < width; ++x, in += Bytes) {
+      const uint32_t alpha = Bytes == 4 ? in[3] : 0xff;
+      out[x] = alpha << 24 | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | uint32_t{in[2]};
     }
   }
   return s;
+}
+
+// The decoder's surface in the target's format, converted once: the decoder's usual RGB and RGBA
+// layouts by a plain loop (SDL's general converter takes several times as long on a full-screen
+// picture), anything else (palettes, a transparent colour key) by SDL.
+SDL_Surface* ToArgb(SDL_Surface* s) {
+  const uint8_t* px = static_cast<const uint8_t*>(s->pixels);
+  if (SDL_HasColorKey(s) || SDL_MUSTLOCK(s)) return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  switch (s->format->format) {
+    case SDL_PIXELFORMAT_RGB24:
+      return ArgbFrom<3>(s->w, s->h, px, static_cast<size_t>(s->pitch));
+    case SDL_PIXELFORMAT_RGBA32:
+      return ArgbFrom<4>(s->w, s->h, px, static_cast<size_t>(s->pitch));
+    default:
+      return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  }
 }
 
 }  // namespace
@@ -125,7 +144,7 @@ std::shared_ptr<Sprite> Sprite::FromPng(std::span<const uint8_t> bytes, std::str
   // A picture without an alpha channel is opaque by its format.
   const bool noAlpha = loaded->format->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) &&
                        SDL_HasColorKey(loaded) == SDL_FALSE;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb = ToArgb(loaded);
   SDL_FreeSurface(loaded);
   if (!argb) {
     Log::Error("sprite " + Label(name) + ": cannot convert image: " + SDL_GetError());
@@ -146,7 +165,7 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::span<cons
     Log::Error("sprite " + Label(name) + ": pixel buffer too short");
     return nullptr;
   }
-  SDL_Surface* s = ArgbFromRgba(width, height, rgba.data(), static_cast<size_t>(width) * 4);
+  SDL_Surface* s = ArgbFrom<4>(width, height, rgba.data(), static_cast<size_t>(width) * 4);
   if (!s) {
     Log::Error("sprite " + Label(name) + ": " + SDL_GetError());
     return nullptr;

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/HeadlessDevice.h"
@@ -44,6 +46,63 @@ TEST(Sprite, DecodesPngAndRawPixelsAndCutsSubRectangles) {
   EXPECT_EQ(sub->PixelAt(0, 0), Color::RGBA8(0, 0, 255));
   EXPECT_EQ(sub->Pixels(), png->Pixels()) << "sub-sprites share the pixels";
   EXPECT_EQ(Sprite::Sub(png, {4, 0, 2, 2}), nullptr);
+}
+
+// PNG bytes of a surface (saved through SDL_image, as the content tools' pictures are plain PNG).
+std::vector<uint8_t> PngOf(SDL_Surface* s) {
+  auto path = std::filesystem::temp_directory_path() / ("sprite-layout-" + std::to_string(::getpid()) + ".png");
+  EXPECT_EQ(IMG_SavePNG(s, path.string().c_str()), 0);
+  auto bytes = ReadFileBytes(path);
+  std::filesystem::remove(path);
+  return bytes ? *bytes : std::vector<uint8_t>();
+}
+
+TEST(Sprite, EveryPngLayoutDecodesToTheTargetFormatAsSdlConvertsIt) {
+  struct Case {
+    const char* name;
+    uint32_t format;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"RGB", SDL_PIXELFORMAT_RGB24, true},
+      {"RGBA", SDL_PIXELFORMAT_RGBA32, false},
+      {"palette", SDL_PIXELFORMAT_INDEX8, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int w = 37, h = 11;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(c.format), c.format);
+    ASSERT_NE(src, nullptr);
+    if (src->format->palette) {
+      SDL_Color colours[256];
+      for (int i = 0; i < 256; ++i) colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 77, 255};
+      SDL_SetPaletteColors(src->format->palette, colours, 0, 256);
+    }
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = static_cast<uint8_t*>(src->pixels) + y * src->pitch;
+      for (int x = 0; x < w * src->format->BytesPerPixel; ++x) row[x] = static_cast<uint8_t>(x * 31 + y * 17);
+    }
+    std::vector<uint8_t> png = PngOf(src);
+    SDL_FreeSurface(src);
+    auto sprite = Sprite::FromPng(png, c.name);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Pixels()->Opaque(), c.opaque);
+    // What SDL's own converter makes of the same bytes.
+    SDL_Surface* decoded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG");
+    ASSERT_NE(decoded, nullptr);
+    SDL_Surface* reference = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    ASSERT_NE(reference, nullptr);
+    SDL_Surface* mine = sprite->Pixels()->Surface();
+    ASSERT_EQ(mine->format->format, static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < h; ++y) {
+      EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(mine->pixels) + y * mine->pitch,
+                            static_cast<uint8_t*>(reference->pixels) + y * reference->pitch, w * 4),
+                0)
+          << "row " << y;
+    }
+    SDL_FreeSurface(reference);
+  }
 }
 
 TEST(Sprite, BadInputGivesNullAndOneErrorLine) {
