@@ -1,5 +1,6 @@
 #include "Main/GameComponents.h"
 
+#include "Game/Battle/BattleComponents.h"
 #include "Game/Board/BoardComponents.h"
 #include "Game/Effects/EffectsComponents.h"
 #include "Game/Panels/PanelsComponents.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   Game::RegisterRelicsComponents();
   Game::RegisterPanelsComponents();
   Game::RegisterBoardComponents();
+  Game::RegisterBattleComponents();
 }
 
 }  // namespace Veltrane

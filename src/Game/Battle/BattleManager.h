@@ -1,8 +1,20 @@
 #pragma once
-// The battle component of the game screen (GameUI::instance->battleManager): the spin, every unit
-// action and passive, the enemy turn and the result hand-off.
+// The battle component of the game screen (GameUI::instance->battleManager): one spin's body (the
+// slot selection, the wheel walk over the spin-selection markers and the attack sequence), the
+// dispatch from a unit's kind to its action, the basic attack with its damage, the enemy's turn,
+// the enemy's attack growth at turn start, the end-of-turn undoing of turn boosts and the hand-off
+// to the result panel.
+//
+// Every task here is bound to this component: once the game screen is destroyed its spins, walks,
+// attack sequences and enemy turns end at their next resumption (as cancelled) instead of touching
+// the next screen's state. The actions of the unit kinds live in BattleActions*.cpp.
+#include <cstdint>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include "Game/Battle/Attacking.h"
 #include "Game/State/PhaseScope.h"
 #include "Game/State/UnitId.h"
 #include "engine/core/Component.h"
@@ -11,32 +23,86 @@
 #include "engine/task/Task.h"
 
 class GameLogic;
+class Matrix;
+class PlayerDB;
 class UnitActor;
 class UnitManager;
 
 class BattleManager : public Engine::Component {
  public:
-  Engine::Ref<Engine::Node> one;    // the hero anchor
-  Engine::Ref<Engine::Node> other;  // the enemy anchor
+  // An empty place of the selection is passed after this pause.
+  static constexpr int EmptySlotPauseMs = 500;
+
+  Engine::Ref<Engine::Node> one;    // the hero anchor, set in the template
+  Engine::Ref<Engine::Node> other;  // the enemy anchor, set in the template; every lunge's target
   GameLogic* gameLogic = nullptr;
   Engine::Ref<UnitManager> unitManager;
-  // Set while a relic spin runs; nested relic spins count their depth.
+  // Set while a relic spin runs (from its start until its StartBattle has completed); nested relic
+  // spins count their depth.
   DepthFlag isExtraAttackRound;
 
+  // Stores both and listens to E_CoinChangeAdd (removed when the component is destroyed).
   void Init(GameLogic* gameLogic, UnitManager* unitManager);
-  // One spin's body.
+  void OnDestroy() override;
+  void SetExtraAttackRound(bool value);
+
+  // ---- one spin ----
+  // Closes an open sale panel, hides the markers, selects, walks, and (unless the battle ended
+  // meanwhile) lets the selected units act in the selection's order.
   Engine::Task<void> StartBattle();
+  // Link-count open wheel slots in random order (empty ones included).
+  std::vector<int> SelectUnitList();
+  void ClearSaleUI();
+  // Laps of the walk's first segment: 16 / open wheel slots.
+  int GetCircleCount() const;
+  Engine::Task<void> ExecuteCircleAnimation(std::vector<int> unitList);
+  Engine::Task<void> DoCircleAround(int startSlot, int endSlot, int circleCount);
+  // One step of the walk; answers the next slot. A locked slot is passed at once.
+  Engine::Task<int> DoOneStep(int slot);
+  Engine::Task<void> ExecuteUnitAttackSequence(std::vector<int> unitList);
+  // Exactly one action, chosen by the unit's kind.
+  Engine::Task<void> ExecuteUnitAttack(std::shared_ptr<UnitActor> unitActor, int slotIndex,
+                                       std::vector<int> fullUnitList);
+
+  // ---- the basic attack ----
+  // The unit's picture lunges at the enemy anchor; the hit takes ActualDamage, read at hit time.
+  Engine::Task<void> AtttackToEnemy(std::shared_ptr<UnitActor> unitActor);
+  // A lunge of the unit's picture (the view at its place) at the enemy anchor with a hit of the
+  // caller's own; without a picture the hit runs at once, so the strike is never lost.
+  Engine::Task<void> LungeAtEnemy(std::shared_ptr<UnitActor> unitActor, Attacking::HitAction hit);
+  // TotalAttack + TotalAttack x DmgAmp / 100, in 64 bits (saturating).
+  int64_t ActualDamage(const UnitActor& unitActor) const;
+  // The enemy takes `damage` through its view's damage popup, or at once without a view.
+  static Engine::Task<void> DamageEnemy(int64_t damage);
+
+  // ---- turns ----
+  // One enemy attack unless the battle has ended; the hurt passives and relic effects for health
+  // that was actually lost. The turn is the player's again afterwards in every case.
+  Engine::Task<void> EnemyTurn();
   // The turn start: unless the battle is lost, the enemy's attack grows by the level's increase.
   Engine::Task<void> OnTurnStart();
-  // The enemy's attack + the level's increase for the current turn.
   void UpdateEnemyAttack();
+  // Every wheel unit under a turn boost gets its saved attack back.
+  void ResetAllUnitsAttack();
+
+  // ---- the level's end ----
+  // Not awaited by its callers; runs at most once until the battle-end state is reset. A failed
+  // hand-off clears the showing-result flag so that the battle-end decision can run again: a second
+  // later it does so itself, up to 3 times in a row, and then leaves it to a later check. A victory's
+  // coin reward is paid once all the same.
+  void ShowResultUI(bool isVictory);
+  Engine::Task<void> GiveVictoryCoinReward();
+
+  // ---- hooks of the passives (their bodies live with the passives) ----
+  Engine::Task<void> OnCoinChangeAdd(int prevCoin, int nowCoin);
+  Engine::Task<void> OnOnePKEnd();
   // The hurt passives, for a health loss of at least 1.
   Engine::Task<void> OnPlayerIsHurt(int hurtValue);
-  // The hand-off to the result panel at a level's end; runs at most once until the battle-end state
-  // is reset. Not awaited by its callers.
-  void ShowResultUI(bool isVictory);
-  // The summon passives, for a unit that has just arrived at `position`.
   Engine::Task<void> OnUnitSummonedPassiveSkills(UnitId unitId, int position);
+  void OnUnitBought(UnitId unitId);
+  Engine::Task<void> ApplyStormforkSellPassive(int star);
+  // The Pagoda step at the start of an extra attack round's sequence.
+  void ApplyPagodaExtraAttackPassive();
 
   // ---- fly-and-apply helpers (BattleManagerPassives.cpp) ----
   // Each flies a value from `startTrans` (half a unit above its origin) to the hero anchor `one` or
@@ -54,4 +120,86 @@ class BattleManager : public Engine::Component {
   // The unit's coins (UnitDetailMgr::SpawnCoin) fly from its slot view to the hero, then
   // PlayerDB::AddCoin, awaited with the coin-gain chain it runs.
   Engine::Task<void> FlyCoinToPlayer(std::shared_ptr<UnitActor> unitActor);
+
+  // ---- the plain attack and the unit actions (one per kind) ----
+  // The basic attack, then the unit's marker is hidden.
+  Engine::Task<void> DoPlainAttack(std::shared_ptr<UnitActor> unitActor);
+  // The action for a kind without one of its own: the basic attack when the attack is at least 1,
+  // a pause, then the marker of `slotIndex` is hidden.
+  Engine::Task<void> DoFallbackAction(std::shared_ptr<UnitActor> unitActor, int slotIndex);
+
+  Engine::Task<void> DoOracleDisc(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoGoldhog(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoTinyChest(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoTreasureChest(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoGrandChest(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoThrowingKnife(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoDagger(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoGroundSpikes(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoSoftWhip(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoHookedSickle(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoIronFan(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoCrossbow(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoButterflyKnife(std::shared_ptr<UnitActor> unitActor, std::vector<int> unitList);
+  Engine::Task<void> DoMeteorHammer(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoScimitar(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoTwinAxes(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoBoneSpear(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoBeastShield(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoTotemAltar(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoWarDrum(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoBlazingFlame(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoSavageFang(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoDemonMask(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoMysticGourd(std::shared_ptr<UnitActor> unitActor, int slotIndex);
+  Engine::Task<void> DoFireLance(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoJadeDisc(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoCauldron(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoSpiritZither(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoIronUmbrella(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoPagoda(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoDragonCannon(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoGearMatrix(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoFlyingClaw(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoWolfbane(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoRingBlade(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoStormfork(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoSunsetBow(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoFrostSpear(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoHeavenBlade(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoDragonSlayer(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> DoFlamehammer(std::shared_ptr<UnitActor> unitActor);
+
+  // ---- helpers of the sequencer and the actions ----
+  // The phase flags of the live game screen (null without one).
+  static std::shared_ptr<Matrix> LiveMatrix();
+  // Shows or hides the spin-selection marker of a wheel slot (nothing without a board view).
+  void SetBox(int slot, bool active);
+
+ private:
+  static Engine::Task<void> RunStartBattle(std::shared_ptr<BattleManager> self);
+  static Engine::Task<void> RunCircleAnimation(std::shared_ptr<BattleManager> self, std::vector<int> unitList);
+  static Engine::Task<void> RunCircleAround(std::shared_ptr<BattleManager> self, int startSlot, int endSlot,
+                                            int circleCount);
+  static Engine::Task<int> RunOneStep(std::shared_ptr<BattleManager> self, int slot);
+  static Engine::Task<void> RunAttackSequence(std::shared_ptr<BattleManager> self, std::vector<int> unitList);
+  static Engine::Task<void> RunEmptySlot(std::shared_ptr<BattleManager> self, int slot);
+  static Engine::Task<void> RunLunge(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
+                                     Attacking::HitAction hit);
+  static Engine::Task<void> RunBasicHit(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  static Engine::Task<void> RunDamageEnemy(int64_t damage);
+  static Engine::Task<void> RunEnemyTurn(std::shared_ptr<BattleManager> self);
+  static Engine::Task<void> RunShowResult(std::shared_ptr<BattleManager> self, bool isVictory);
+  static Engine::Task<void> RunVictoryCoinReward(std::shared_ptr<BattleManager> self);
+  static Engine::Task<void> RunPlainAttack(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  static Engine::Task<void> RunFallbackAction(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
+                                              int slotIndex);
+
+  // The victory whose coin reward was paid (run record, level): a retried hand-off pays nothing more.
+  std::pair<const PlayerDB*, int> rewardedVictory_{nullptr, 0};
+  // The battle end whose result hand-off failed, and how often in a row.
+  using ResultKey = std::tuple<const PlayerDB*, int, bool>;
+  ResultKey failedResult_{nullptr, 0, false};
+  int resultFailures_ = 0;
+  bool listening_ = false;
 };

@@ -1,15 +1,55 @@
 #include "Game/Board/GameUI.h"
 
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "Asset/Loader.h"
+#include "Asset/Singleton.h"
+#include "Base/Events.h"
 #include "Game/Battle/BattleManager.h"
 #include "Game/Board/OnePlayer.h"
 #include "Game/Board/OtherPlayer.h"
 #include "Game/Board/UnitManager.h"
+#include "Game/Board/UnitSlot.h"
+#include "Game/Effects/AudioManager.h"
 #include "Game/Effects/GameScreenCanvas.h"
+#include "Game/Effects/ToastManager.h"
+#include "Game/Panels/AdvUI.h"
+#include "Game/Panels/AdvUITool.h"
+#include "Game/Panels/StartUI.h"
 #include "Game/Panels/TopUIManager.h"
+#include "Game/Relics/RelicManager.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/Start/LoginUI.h"
 #include "Game/State/GameLogic.h"
+#include "Main/Main.h"
+#include "Utils/GameFormat.h"
 #include "engine/asset/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/task/Scheduler.h"
+
+namespace {
+
+using Veltrane::Asset::Singleton;
+
+AudioManager& Audio() { return *Singleton<AudioManager>::Instance(); }
+
+std::shared_ptr<Veltrane::UIPanelStack> Panels() {
+  Veltrane::Main* main = Veltrane::Main::Instance();
+  return main ? main->PanelStack : nullptr;
+}
+
+// Signing in opens this screen. Named once at start-up, before anything signs in; a test may name a
+// screen of its own afterwards.
+[[maybe_unused]] const bool kOpenedBySignIn = [] {
+  LoginUI::SetGameScreen<GameUI>();
+  return true;
+}();
+
+}  // namespace
 
 void GameUI::Register() {
   Engine::ComponentRegistry::Register<GameUI>("GameUI")
@@ -28,16 +68,20 @@ void GameUI::Register() {
       .Field("topUIManager", &GameUI::topUIManager);
 }
 
-namespace {
+UnitSlot* GameUI::GetUnitSlot(int slotIndex) const {
+  ::UnitManager* board = GetUnitManager();
+  return board ? board->GetUnitSlot(slotIndex) : nullptr;
+}
 
-// Signing in opens this screen. Named once at start-up, before anything signs in; a test may name a
-// screen of its own afterwards.
-[[maybe_unused]] const bool kOpenedBySignIn = [] {
-  LoginUI::SetGameScreen<GameUI>();
-  return true;
-}();
+void GameUI::ResetCost() {
+  shopRefreshCost = 2;
+  IsFirstRefreshThisTurn = true;
+  UpdateFreshLabel();
+  pkCost = 0;
+  UpdatePKLabel();
+}
 
-}  // namespace
+// ---------------------------------------------------------------- lifecycle
 
 void GameUI::Awake() {
   instance = this;
@@ -47,33 +91,385 @@ void GameUI::Awake() {
   });
 }
 
-void GameUI::Start() {
-  gameLogic = GameLogic::Instance();
-  gameLogic->Init();
-  unitManagerProperty = unitManager;
-  if (BattleManager* battle = battleManager.Get()) battle->Init(gameLogic, unitManager.Get());
-  if (TopUIManager* top = topUIManager.Get()) top->gameLogic = gameLogic;
-  matrix->ResetBattleEnd();
+void GameUI::Start() { RunStart(Engine::SharedOf(this)).Forget(); }
+
+void GameUI::OnDestroy() {
+  DestroyEvent();
+  pendingTurnChange_.Reset();
 }
 
-Engine::Task<void> GameUI::DoOnePK() { return RunOnePK(Engine::SharedOf(this)); }
+Engine::Task<void> GameUI::RunStart(std::shared_ptr<GameUI> self) {
+  try {
+    Engine::Task<void> steps = RunStartSteps(self);
+    co_await steps;
+  } catch (...) {
+    self->startDone_.TrySetException(std::current_exception());
+    throw;
+  }
+  self->startDone_.TrySetResult();
+}
 
-Engine::Task<void> GameUI::RunOnePK(std::shared_ptr<GameUI> self) {
-  PhaseScope spin = self->matrix->Hold(Matrix::Phase::Battle);
-  if (std::shared_ptr<BattleManager> battle = self->battleManager.Lock()) {
-    Engine::Task<void> running = battle->StartBattle();
-    co_await running;
+Engine::Task<void> GameUI::RunStartSteps(std::shared_ptr<GameUI> self) {
+  co_await Engine::BindTo(self.get());
+  // Nothing else may happen on the screen before the first turn's start has run.
+  PhaseScope starting = self->matrix->Hold(Matrix::Phase::TurnChange);
+
+  self->gameLogic = GameLogic::Instance();
+  self->gameLogic->Init();
+  Audio().PlayBackMusic().Forget();
+
+  self->unitManagerProperty = self->unitManager;
+  if (std::shared_ptr<::UnitManager> board = self->unitManager.Lock()) {
+    Engine::Task<void> building = board->Init(self->gameLogic, self->canvas.Get());
+    co_await building;
+  }
+
+  if (BattleManager* battle = self->battleManager.Get()) battle->Init(self->gameLogic, self->unitManager.Get());
+  if (TopUIManager* top = self->topUIManager.Get()) top->gameLogic = self->gameLogic;
+  self->matrix->ResetBattleEnd();
+
+  if (std::shared_ptr<TopUIManager> top = self->topUIManager.Lock()) {
+    Engine::Task<void> bar = top->InitTop();
+    co_await bar;
+  }
+
+  Engine::Task<void> enemy = self->InitOtherPlayer();
+  co_await enemy;
+  Engine::Task<void> hero = self->InitOnePlayer();
+  co_await hero;
+
+  if (std::shared_ptr<::UnitManager> board = self->unitManager.Lock()) {
+    Engine::Task<void> bench = board->InitBench();
+    co_await bench;
+  }
+
+  self->InitButton();
+  self->UpdateFreshLabel();
+  self->UpdatePKLabel();
+  self->InitEvent();
+  RelicManager::ExecuteOnlyOnce();
+
+  Engine::Task<void> intro = RunIntro(self);
+  co_await intro;
+
+  // The run's first turn keeps the costs the screen was made with and the offers made above.
+  std::shared_ptr<GameData> turns = self->gameLogic->gameData;
+  if (turns) {
+    Engine::Task<void> firstTurn = turns->BeginTurn();
+    co_await firstTurn;
   }
 }
 
-void GameUI::AutoPKByRelic() { RunRelicPK(Engine::SharedOf(this)).Forget(); }
+Engine::Task<void> GameUI::RunIntro(std::shared_ptr<GameUI> self) {
+  co_await Engine::BindTo(self.get());
+  std::shared_ptr<Veltrane::UIPanelStack> stack = Panels();
+  if (!stack) co_return;
+  // The level intro is a courtesy: a panel that cannot open does not hold up the run.
+  std::shared_ptr<StartUI> intro;
+  try {
+    Engine::Task<std::shared_ptr<StartUI>> pushing = stack->PushAsync<StartUI>(StartUI::ResPath);
+    intro = co_await pushing;
+  } catch (const Engine::TaskCanceled&) {
+    throw;
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("关卡开始界面打开失败：") + e.what());
+  }
+  if (!intro) co_return;
+  Engine::Task<void> init = intro->Init();
+  co_await init;
+  co_await Engine::Delay(IntroHoldMs);
+  stack->PopAll<StartUI>();
+}
 
-Engine::Task<void> GameUI::AutoPKByRelicWait() { return RunRelicPK(Engine::SharedOf(this)); }
+Engine::Task<void> GameUI::InitOnePlayer() { return RunInitOnePlayer(Engine::SharedOf(this)); }
 
-Engine::Task<void> GameUI::RunRelicPK(std::shared_ptr<GameUI> self) {
-  if (BattleManager* battle = self->battleManager.Get()) battle->isExtraAttackRound.Begin();
-  Engine::Task<void> spin = self->DoOnePK();
-  co_await spin;
+Engine::Task<void> GameUI::RunInitOnePlayer(std::shared_ptr<GameUI> self) {
+  co_await Engine::BindTo(self.get());
+  Engine::Task<std::shared_ptr<Engine::Node>> cloning =
+      Singleton<Veltrane::Asset::Loader>::Instance()->Clone_Async(OnePlayerPath);
+  std::shared_ptr<Engine::Node> view = co_await cloning;
+  if (!view) co_return;
+  view->SetParent(self->one.Get(), false);
+  view->SetLocalPosition(Engine::Vec3(0, 0, 0));
+  view->SetLocalScale(Engine::Vec3(1, 1, 1));
+  self->onePlayer = view->GetComponent<::OnePlayer>();
+}
+
+Engine::Task<void> GameUI::InitOtherPlayer() { return RunInitOtherPlayer(Engine::SharedOf(this)); }
+
+Engine::Task<void> GameUI::RunInitOtherPlayer(std::shared_ptr<GameUI> self) {
+  co_await Engine::BindTo(self.get());
+  Engine::Task<std::shared_ptr<Engine::Node>> cloning =
+      Singleton<Veltrane::Asset::Loader>::Instance()->Clone_Async(OtherPlayerPath);
+  std::shared_ptr<Engine::Node> view = co_await cloning;
+  if (!view) co_return;
+  view->SetParent(self->other.Get(), false);
+  view->SetLocalPosition(Engine::Vec3(0, 0, 0));
+  view->SetLocalScale(Engine::Vec3(1, 1, 1));
+  self->otherPlayer = view->GetComponent<::OtherPlayer>();
+  if (std::shared_ptr<::OtherPlayer> enemy = self->otherPlayer.Lock()) {
+    Engine::Task<void> avatar = enemy->UpdateAvatar();
+    co_await avatar;
+  }
+}
+
+void GameUI::BindClick(Engine::Button* button, void (GameUI::*handler)()) {
+  if (!button) return;
+  if (Engine::Node* node = button->GetNode()) node->SetActive(true);
+  Engine::Ref<GameUI> self(this);
+  button->OnClick().AddListener([self, handler] {
+    if (GameUI* screen = self.Get()) (screen->*handler)();
+  });
+}
+
+void GameUI::InitButton() {
+  BindClick(exitButton.Get(), &GameUI::OnExitClick);
+  BindClick(freshButton.Get(), &GameUI::OnShopRefresh);
+  BindClick(pkButton.Get(), &GameUI::OnPKClick);
+  BindClick(endButton.Get(), &GameUI::OnEndTurnClick);
+  if (Engine::Text* label = pkLabel.Get()) {
+    if (Engine::Node* node = label->GetNode(); node && node->Parent()) node->Parent()->SetActive(true);
+  }
+}
+
+void GameUI::InitEvent() {
+  if (listening_) return;
+  listening_ = true;
+  if (TopUIManager* top = topUIManager.Get()) {
+    listenedTop_ = top;
+    Base::Events::CoinChange::AddListener(top, &TopUIManager::OnCoinChange);
+    Base::Events::CircleDataChange::AddListener(top, &TopUIManager::OnCircleDataChange);
+    Base::Events::LinkDataChange::AddListener(top, &TopUIManager::OnCircleDataChange);
+  }
+  Base::Events::EnemyTurn::AddListener(this, &GameUI::OnEnemyTurn);
+  Base::Events::OnAdVideoClosed::AddListener(this, &GameUI::OnAdVideoClosed);
+}
+
+void GameUI::DestroyEvent() {
+  if (!listening_) return;
+  listening_ = false;
+  // The top bar goes with this screen; its listeners are removed by identity (the pointer is not
+  // used otherwise), so none is left behind for an object that might later get its address.
+  if (TopUIManager* top = std::exchange(listenedTop_, nullptr)) {
+    Base::Events::CoinChange::RemoveListener(top, &TopUIManager::OnCoinChange);
+    Base::Events::CircleDataChange::RemoveListener(top, &TopUIManager::OnCircleDataChange);
+    Base::Events::LinkDataChange::RemoveListener(top, &TopUIManager::OnCircleDataChange);
+  }
+  Base::Events::EnemyTurn::RemoveListener(this, &GameUI::OnEnemyTurn);
+  Base::Events::OnAdVideoClosed::RemoveListener(this, &GameUI::OnAdVideoClosed);
+}
+
+// ---------------------------------------------------------------- costs and labels
+
+void GameUI::UpdatePKCost() {
+  pkCost += 2;
+  GameLogic* logic = gameLogic ? gameLogic : GameLogic::Instance();
+  if (logic->playerDB && logic->playerDB->RelicSet.count(RelicId::Waterwheel)) pkCost = std::max(pkCost - 1, 0);
+}
+
+void GameUI::UpdatePKLabel() {
+  if (Engine::Text* label = pkLabel.Get()) label->SetText(GameFormat::FormatNumber(pkCost));
+}
+
+void GameUI::UpdateFreshLabel() {
+  if (Engine::Text* label = freshLabel.Get()) {
+    label->SetText(GameFormat::FormatNumber(RelicManager::IsShopRefreshFree() ? 0 : shopRefreshCost));
+  }
+}
+
+// ---------------------------------------------------------------- the spin button
+
+void GameUI::OnPKClick() {
+  if (!matrix->CanBattle()) return;
+  // The spin phase holds from this press until the handler has finished.
+  RunPKClick(Engine::SharedOf(this), matrix->Hold(Matrix::Phase::Battle)).Forget();
+}
+
+Engine::Task<void> GameUI::RunPKClick(std::shared_ptr<GameUI> self, PhaseScope spin) {
+  co_await Engine::BindTo(self.get());
+  GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
+  std::shared_ptr<PlayerDB> player = logic->playerDB;
+  if (!player) co_return;
+  if (player->Coin() < self->pkCost) {
+    ToastManager::ShowToast("金币不足，无法开始战斗");
+    co_return;
+  }
+  Engine::Task<void> sound = Audio().PlayStartBattleSound();
+  co_await sound;
+  player->SubCoin(self->pkCost);
+  if (::UnitManager* board = self->GetUnitManager(); board && board->currentHighlightedFaction) {
+    board->ClearAllHighLights();
+  }
+  Engine::Task<void> pk = self->DoOnePK();
+  co_await pk;
+  self->UpdatePKCost();
+  self->UpdatePKLabel();
+  spin.Reset();
+}
+
+// ---------------------------------------------------------------- spins
+
+Engine::Task<void> GameUI::DoOnePK() { return RunOnePK(Engine::SharedOf(this), false); }
+
+void GameUI::AutoPKByRelic() { RunOnePK(Engine::SharedOf(this), true).Forget(); }
+
+Engine::Task<void> GameUI::AutoPKByRelicWait() { return RunOnePK(Engine::SharedOf(this), true); }
+
+Engine::Task<void> GameUI::RunOnePK(std::shared_ptr<GameUI> self, bool relicSpin) {
+  co_await Engine::BindTo(self.get());
+  std::shared_ptr<Matrix> matrix = self->matrix;
+  std::shared_ptr<BattleManager> battle = self->battleManager.Lock();
+  if (!battle) {
+    // A screen without its battle component has no wheel to spin, and no spin to frame.
+    Engine::Log::Warning("游戏界面没有战斗组件，不进行旋转");
+    co_return;
+  }
+  PhaseScope spin = matrix->Hold(Matrix::Phase::Battle);
+  // A relic spin is an extra attack round until its battle body has completed.
+  PhaseScope extraRound;
+  if (relicSpin) {
+    battle->isExtraAttackRound.Begin();
+    std::weak_ptr<BattleManager> weak = battle;
+    extraRound = PhaseScope([weak] {
+      if (std::shared_ptr<BattleManager> b = weak.lock()) b->isExtraAttackRound.End();
+    });
+  }
+  std::exception_ptr failure;
+  try {
+    RelicManager::OnOnePKStart();
+    Engine::Task<void> body = battle->StartBattle();
+    co_await body;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  extraRound.Reset();
+  spin.Reset();
+  if (failure && Engine::IsCancellation(failure)) std::rethrow_exception(failure);
+  if (!matrix->isBattleEnded) {
+    Engine::Task<void> passives = battle->OnOnePKEnd();
+    co_await passives;
+    RelicManager::OnOnePKEnd();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+// ---------------------------------------------------------------- the change of turn
+
+void GameUI::OnEndTurnClick() {
+  if (!matrix->CanEnemyTurn()) return;
+  Audio().PlayClickSound().Forget();
+  // From the press until the next turn's start has run.
+  pendingTurnChange_ = matrix->Hold(Matrix::Phase::TurnChange);
+  matrix->BeginEnemyTurn();
+  GameLogic* logic = gameLogic ? gameLogic : GameLogic::Instance();
+  if (logic->gameData) logic->gameData->identity = Identity::EnemyPlayer;
+  Base::Events::EnemyTurn::Fire();
+  // Nobody took the change over (no listener ran): the phases end here.
+  if (pendingTurnChange_.Holds()) {
+    pendingTurnChange_.Reset();
+    matrix->EndEnemyTurn();
+  }
+}
+
+void GameUI::OnEnemyTurn() {
+  PhaseScope change = std::move(pendingTurnChange_);
+  RunEnemyTurn(Engine::SharedOf(this), matrix->Adopt(Matrix::Phase::EnemyTurn), std::move(change)).Forget();
+}
+
+Engine::Task<void> GameUI::RunEnemyTurn(std::shared_ptr<GameUI> self, PhaseScope enemyTurn, PhaseScope change) {
+  co_await Engine::BindTo(self.get());
+  std::exception_ptr failure;
+  try {
+    if (std::shared_ptr<BattleManager> battle = self->battleManager.Lock()) {
+      Engine::Task<void> attack = battle->EnemyTurn();
+      co_await attack;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && Engine::IsCancellation(failure)) std::rethrow_exception(failure);
+  if (failure) {
+    // The turn goes on: the enemy's attack failing must not leave the player without a turn.
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      Engine::Log::Error(std::string("敌人回合出错：") + e.what());
+    } catch (...) {
+      Engine::Log::Error("敌人回合出错");
+    }
+  }
+  enemyTurn.Reset();
+  Engine::Task<void> ending = self->EndTurn();
+  co_await ending;
+  Engine::Task<void> beginning = self->BeginTurn();
+  co_await beginning;
+  change.Reset();
+}
+
+Engine::Task<void> GameUI::EndTurn() { return RunEndTurn(Engine::SharedOf(this)); }
+
+Engine::Task<void> GameUI::RunEndTurn(std::shared_ptr<GameUI> self) {
+  co_await Engine::BindTo(self.get());
+  PhaseScope change = self->matrix->Hold(Matrix::Phase::TurnChange);
+  GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
+  if (logic->gameData) logic->gameData->EndTurn();
+  Engine::Task<void> interest = logic->PayInterest();
+  co_await interest;
+  if (BattleManager* battle = self->battleManager.Get()) battle->ResetAllUnitsAttack();
+  self->CheckSlotLock();
+}
+
+Engine::Task<void> GameUI::BeginTurn() { return RunBeginTurn(Engine::SharedOf(this)); }
+
+Engine::Task<void> GameUI::RunBeginTurn(std::shared_ptr<GameUI> self) {
+  co_await Engine::BindTo(self.get());
+  PhaseScope change = self->matrix->Hold(Matrix::Phase::TurnChange);
+  self->ResetCost();
+  GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
+  if (std::shared_ptr<GameData> turns = logic->gameData) {
+    Engine::Task<void> starting = turns->BeginTurn();
+    co_await starting;
+  }
+}
+
+void GameUI::CheckSlotLock() {
+  GameLogic* logic = gameLogic ? gameLogic : GameLogic::Instance();
+  std::shared_ptr<PlayerDB> player = logic->playerDB;
+  if (!player || player->lockCount <= 0) return;
+  ::UnitManager* board = GetUnitManager();
+  for (int slot : player->SelectLockOpenList()) {
+    if (board) board->DestroyLock(slot);
+  }
+}
+
+// ---------------------------------------------------------------- other buttons
+
+void GameUI::OnShopRefresh() { RunShopRefresh(Engine::SharedOf(this)).Forget(); }
+
+Engine::Task<void> GameUI::RunShopRefresh(std::shared_ptr<GameUI> self) {
+  co_await Engine::BindTo(self.get());
+  Audio().PlayClickSound().Forget();
+  const bool free = RelicManager::IsShopRefreshFree();
+  GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
+  std::shared_ptr<PlayerDB> player = logic->playerDB;
+  if (!player) co_return;
+  if (!free && player->Coin() < self->shopRefreshCost) {
+    ToastManager::ShowToast("金币不足，无法刷新商店");
+    co_return;
+  }
+}
+
+void GameUI::OnExitClick() { Audio().PlayClickSound().Forget(); }
+
+// ---------------------------------------------------------------- forwarded requests
+
+void GameUI::SaleUnit(int slotIndex, int price) { RunSaleUnit(Engine::SharedOf(this), slotIndex, price).Forget(); }
+
+Engine::Task<void> GameUI::RunSaleUnit(std::shared_ptr<GameUI> self, int slotIndex, int price) {
+  co_await Engine::BindTo(self.get());
+  (void)slotIndex;
+  (void)price;
+  co_return;
 }
 
 void GameUI::MoveUnit(int sourceIndex, int destIndex, bool fireEvent) {
@@ -87,4 +483,28 @@ bool GameUI::CombineUnit(::Unit* sourceUnit, std::shared_ptr<UnitActor> sourceAc
   IsDragingUnitActor = nullptr;
   IsDragingUnitActorSlot = -1;
   return true;
+}
+
+void GameUI::OnAdVideoClosed(RewardedAdMgr::AdvID advID, bool isReward) {
+  if (advID != RewardedAdMgr::AdvID::CoinReward && advID != RewardedAdMgr::AdvID::AdRevival) return;
+  RunAdVideoClosed(Engine::SharedOf(this), advID, isReward).Forget();
+}
+
+Engine::Task<void> GameUI::RunAdVideoClosed(std::shared_ptr<GameUI> self, RewardedAdMgr::AdvID advID, bool isReward) {
+  co_await Engine::BindTo(self.get());
+  const bool coins = advID == RewardedAdMgr::AdvID::CoinReward;
+  Engine::Ref<BattleManager> battle = self->battleManager;
+  // What the outcome panel's button does.
+  std::function<void()> action = [coins, isReward, battle] {
+    if (isReward) {
+      if (coins)
+        AdvUI::PerformCoinReward();
+      else
+        AdvUI::PerformRevive();
+    } else if (BattleManager* b = battle.Get()) {
+      b->ShowResultUI(coins);
+    }
+  };
+  Engine::Task<void> outcome = AdvUITool::OnAdVideoClosed(advID, isReward, std::move(action));
+  co_await outcome;
 }

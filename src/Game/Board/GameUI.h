@@ -3,6 +3,24 @@
 // rules, views and panels reach the phase flags (matrix), the battle component, the board view, the
 // hero and enemy views and the canvas through GameUI::instance, which reads null once that screen
 // is destroyed.
+//
+// It starts a run when it starts (the run's records, the music, the board, the battle component,
+// the shop, the top bar, the enemy and hero views, the bench, the first offers, the buttons and
+// listeners, the one-time relic effects, the level intro and the first turn's start), holds the
+// four buttons of the player's turn (spin, end turn, shop refresh, exit) with their costs, frames
+// every spin (DoOnePK) and relic spin, runs the change of turn after the end-turn press, forwards
+// sales, moves and merges, and routes the outcome of the coin-reward and revive videos.
+//
+// Guards beyond the phase flags' own: a spin press holds the spin phase from the press until its
+// handler has finished (start sound, spin and cost update), so a second press never starts a second
+// spin at the same price; the change of turn holds the turn-change phase from the end-turn press
+// until the next turn's start has run (so no spin, end turn, drag or popup comes in between), and so
+// do EndTurn and BeginTurn themselves when others call them. Every task of the screen is bound to
+// it: once the screen is destroyed they end at their next resumption.
+//
+// Space: the screen's canvas is laid out in design units (1080 x 2340) and its world units are
+// design units, so the icon toasts rise 100 units (about a third of the hero card) and the fly
+// texts rise 2 units, a short lift before their flight.
 #include <memory>
 #include <string>
 
@@ -13,6 +31,7 @@
 #include "Game/Panels/TopUIManager.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/State/Matrix.h"
+#include "Platform/RewardedAdMgr.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
@@ -24,10 +43,15 @@
 class GameLogic;
 class Unit;
 class UnitActor;
+class UnitSlot;
 
 class GameUI : public Engine::Component {
  public:
   static inline const std::string ResPath = "Assets/Pellmont/Res/Prefabs/GameUI.prefab";
+  static constexpr const char* OnePlayerPath = "Assets/Pellmont/Res/Prefabs/OnePlayer.prefab";
+  static constexpr const char* OtherPlayerPath = "Assets/Pellmont/Res/Prefabs/OtherPlayer.prefab";
+  // How long the level intro panel stays.
+  static constexpr int IntroHoldMs = 500;
   // The game screen most recently created.
   static inline Engine::Ref<GameUI> instance;
 
@@ -59,32 +83,88 @@ class GameUI : public Engine::Component {
   const std::shared_ptr<Matrix> matrix = std::make_shared<Matrix>();
   std::shared_ptr<UnitActor> IsDragingUnitActor;
   int IsDragingUnitActorSlot = -1;
-
   // The board view as set at start (the `UnitManager` property).
+  Engine::Ref<::UnitManager> unitManagerProperty;
+
   ::UnitManager* GetUnitManager() const { return unitManagerProperty.Get(); }
   ::BattleManager* GetBattleManager() const { return battleManager.Get(); }
   ::TopUIManager* GetTopUIManager() const { return topUIManager.Get(); }
   Engine::Canvas* GetCanvas() const { return canvas.Get(); }
   ::OnePlayer* GetOnePlayer() const { return onePlayer.Get(); }
   ::OtherPlayer* GetOtherPlayer() const { return otherPlayer.Get(); }
+  UnitSlot* GetUnitSlot(int slotIndex) const;
+  // The cost resets of BeginTurn.
+  void ResetCost();
 
+  // ---- lifecycle ----
   void Awake() override;
+  // Starts the start sequence (not awaited).
   void Start() override;
+  void OnDestroy() override;
+  // Completes once the start sequence has run to the first turn's start (with its failure, if it
+  // failed); before Start, and while it runs, it is pending.
+  Engine::Task<void> Started() const { return startDone_.GetTask(); }
 
-  // One spin with its frame.
+  void InitButton();
+  void InitEvent();
+  void DestroyEvent();
+  Engine::Task<void> InitOnePlayer();
+  Engine::Task<void> InitOtherPlayer();
+
+  // ---- buttons ----
+  void OnPKClick();
+  void OnEndTurnClick();
+  void OnShopRefresh();
+  void OnExitClick();
+
+  // ---- spins ----
+  // One spin with its frame: the spin phase, the spin-start relic effects, the battle component's
+  // spin, then (unless the battle ended) the spin-end passives and relic effects.
   Engine::Task<void> DoOnePK();
+  void UpdatePKCost();
+  void UpdatePKLabel();
+  void UpdateFreshLabel();
   // A relic spin, not awaited / awaited by its caller: no guard, no coins, no cost change.
   void AutoPKByRelic();
   Engine::Task<void> AutoPKByRelicWait();
 
-  Engine::Ref<::UnitManager> unitManagerProperty;
+  // ---- the change of turn ----
+  // The listener of E_EnemyTurn: the enemy's turn, then EndTurn and BeginTurn.
+  void OnEnemyTurn();
+  Engine::Task<void> EndTurn();
+  Engine::Task<void> BeginTurn();
+  void CheckSlotLock();
 
+  // ---- forwarded requests ----
+  // The sale panel's sale: the shop sells, then the sell relic effects and the Stormfork passive.
+  void SaleUnit(int slotIndex, int price);
   // Board moves and merges, for the unit view's and the shop's drags: forwarded to the board view.
   void MoveUnit(int sourceIndex, int destIndex, bool fireEvent);
   // On a true answer the drop target and the board-drag fields are cleared.
   bool CombineUnit(::Unit* sourceUnit, std::shared_ptr<UnitActor> sourceActor, int destIndex);
+  // The listener of E_OnAdVideoClosed: the coin-reward and revive roles.
+  void OnAdVideoClosed(RewardedAdMgr::AdvID advID, bool isReward);
 
  private:
-  static Engine::Task<void> RunOnePK(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunRelicPK(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunStart(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunStartSteps(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunIntro(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunInitOnePlayer(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunInitOtherPlayer(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunPKClick(std::shared_ptr<GameUI> self, PhaseScope spin);
+  static Engine::Task<void> RunOnePK(std::shared_ptr<GameUI> self, bool relicSpin);
+  static Engine::Task<void> RunEnemyTurn(std::shared_ptr<GameUI> self, PhaseScope enemyTurn, PhaseScope change);
+  static Engine::Task<void> RunEndTurn(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunBeginTurn(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunShopRefresh(std::shared_ptr<GameUI> self);
+  static Engine::Task<void> RunSaleUnit(std::shared_ptr<GameUI> self, int slotIndex, int price);
+  static Engine::Task<void> RunAdVideoClosed(std::shared_ptr<GameUI> self, RewardedAdMgr::AdvID advID, bool isReward);
+  void BindClick(Engine::Button* button, void (GameUI::*handler)());
+
+  Engine::TaskSource<void> startDone_;
+  // Taken by OnEnemyTurn: the turn-change phase the end-turn press began.
+  PhaseScope pendingTurnChange_;
+  // The top bar whose listeners InitEvent registered.
+  ::TopUIManager* listenedTop_ = nullptr;
+  bool listening_ = false;
 };

@@ -1,6 +1,5 @@
 #include "Game/Effects/EffectsComponents.h"
 
-#include "Game/Board/GameUI.h"
 #include "Game/Effects/Floating.h"
 #include "Game/Effects/Toast.h"
 #include "Game/Effects/ToastG.h"
@@ -15,7 +14,6 @@ void RegisterEffectsComponents() {
       .Field("iconImage", &Toast::iconImage)
       .Field("valueText", &Toast::valueText);
   ComponentRegistry::Register<Floating>("Floating").Field("textComponent", &Floating::textComponent);
-  GameUI::Register();
 }
 
 }  // namespace Veltrane::Game

@@ -35,6 +35,7 @@ bool Matrix::*Matrix::PlainFlag(Phase phase) {
       return &Matrix::isShowingResult;
     case Phase::Battle:
     case Phase::PassiveSkill:
+    case Phase::TurnChange:
       break;
   }
   return nullptr;
@@ -43,6 +44,7 @@ bool Matrix::*Matrix::PlainFlag(Phase phase) {
 DepthFlag* Matrix::Counted(Phase phase) {
   if (phase == Phase::Battle) return &battle_;
   if (phase == Phase::PassiveSkill) return &passiveSkill_;
+  if (phase == Phase::TurnChange) return &turnChange_;
   return nullptr;
 }
 
@@ -81,17 +83,21 @@ PhaseScope Matrix::Adopt(Phase phase) {
 }
 
 bool Matrix::CanBattle() const {
-  return !(IsBattle() || isDraging || isEnemyTurn || IsPassiveSkill() || isBattleEnded);
+  return !(IsBattle() || isDraging || isEnemyTurn || IsPassiveSkill() || isBattleEnded || IsTurnChange());
 }
 
 bool Matrix::CanEnemyTurn() const {
-  return !(isEnemyTurn || isDraging || isPopup || IsBattle() || isFreshShop || IsPassiveSkill() || isBattleEnded);
+  return !(isEnemyTurn || isDraging || isPopup || IsBattle() || isFreshShop || IsPassiveSkill() || isBattleEnded ||
+           IsTurnChange());
 }
 
-bool Matrix::CanPopup() const { return !(isPopup || isDraging || IsBattle() || isEnemyTurn || IsPassiveSkill()); }
+bool Matrix::CanPopup() const {
+  return !(isPopup || isDraging || IsBattle() || isEnemyTurn || IsPassiveSkill() || IsTurnChange());
+}
 
 bool Matrix::CanDrag() const {
-  return !(isDraging || isPopup || IsBattle() || isFreshShop || isEnemyTurn || IsPassiveSkill() || isBattleEnded);
+  return !(isDraging || isPopup || IsBattle() || isFreshShop || isEnemyTurn || IsPassiveSkill() || isBattleEnded ||
+           IsTurnChange());
 }
 
 bool Matrix::CanFreshShop() const { return !(isFreshShop || IsBattle() || isEnemyTurn || IsPassiveSkill()); }

@@ -3,9 +3,11 @@
 // another, and the battle's end state with the decision of what follows it (an ad offer or the
 // result panel).
 //
-// Most flags are plain: Begin sets, End clears. Two phases nest and count their depth, so that an
-// inner end leaves the outer phase standing: the spin (isBattle: a relic spin inside a spin) and
-// the passive window (passiveSkill: a passive chain started inside another).
+// Most flags are plain: Begin sets, End clears. Three phases nest and count their depth, so that an
+// inner end leaves the outer phase standing: the spin (isBattle: a relic spin inside a spin), the
+// passive window (passiveSkill: a passive chain started inside another) and the change of turn
+// (TurnChange: from the end-turn press until the next turn's start has run, and the level advance;
+// it keeps spins, turn ends, drags and popups out, but not the new turn's free shop refresh).
 //
 // Hold(phase) begins a phase and returns a scope that ends it however the holder ends; Adopt(phase)
 // takes over a phase begun elsewhere. Make a Matrix with std::make_shared: its scopes and its
@@ -28,6 +30,7 @@ class Matrix : public std::enable_shared_from_this<Matrix> {
     PassiveSkill,
     BattleEnded,
     ShowingResult,
+    TurnChange,
   };
 
   // ---- flags (read through the properties; isAdv and isPopup are also written directly) ----
@@ -72,6 +75,7 @@ class Matrix : public std::enable_shared_from_this<Matrix> {
   void BeginShowingResult() { Begin(Phase::ShowingResult); }
   void EndShowingResult() { End(Phase::ShowingResult); }
   bool IsShowingResult() const { return isShowingResult; }
+  bool IsTurnChange() const { return turnChange_.IsSet(); }
 
   // ---- guards: true only when none of their phases is set ----
   bool CanBattle() const;
@@ -102,4 +106,5 @@ class Matrix : public std::enable_shared_from_this<Matrix> {
 
   DepthFlag battle_;
   DepthFlag passiveSkill_;
+  DepthFlag turnChange_;
 };

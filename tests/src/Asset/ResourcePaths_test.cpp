@@ -220,6 +220,32 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Sprite/Top/CountDot.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Top/RelicSlot.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Character/Name.png", Kind::Sprite, {}},
+
+      // The game screen: its components, the board's places, the anchors, the buttons with their
+      // cost labels, the top bar; its own art.
+      {"Assets/Pellmont/Res/Prefabs/GameUI.prefab",
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "GameUI"},
+        {"", "BattleManager"},
+        {"Board", "UnitManager"},
+        {"Board/Wheel/Slot0", "UnitSlot"},
+        {"Board/Wheel/Slot15", "UnitSlot"},
+        {"Board/Bench/Bench0", "UnitSlot"},
+        {"Board/Bench/Bench3", "UnitSlot"},
+        {"TopBar", "TopUIManager"},
+        {"Buttons/PkButton", "Button"},
+        {"Buttons/PkButton/Cost/Value", "Text"},
+        {"Buttons/EndButton", "Button"},
+        {"Buttons/ExitButton", "Button"},
+        {"Buttons/RefreshButton", "Button"},
+        {"Buttons/RefreshButton/Price/Value", "Text"}}},
+      {"Assets/Pellmont/Res/Sprite/GameUI/GameBg.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/GameUI/PkButton.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/GameUI/EndTurnButton.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/GameUI/ExitButton.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/GameUI/RefreshButton.png", Kind::Sprite, {}},
+      {"Assets/Pellmont/Res/Sprite/GameUI/CostBadge.png", Kind::Sprite, {}},
   };
   return rows;
 }

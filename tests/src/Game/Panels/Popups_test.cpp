@@ -21,7 +21,7 @@ class PopupsTest : public PanelFixture {
     PanelFixture::SetUp();
     // A game screen object for its flags (no template: nothing else of the screen is needed).
     screen = Engine::Node::Create("Screen");
-    screen->AddComponent<GameUI>();
+    screen->AddComponent<GameUI>()->SetEnabled(false);  // its start sequence never runs
     GameLogic::Instance()->Init();
   }
   void TearDown() override {

@@ -1,0 +1,264 @@
+// The unit actions: the dispatch from a unit's kind to its action, the plain attack, the fallback
+// action, and each kind's action. A kind's own behaviour (coins, chests, summons, transforms, extra
+// rounds, boosts, debuffs) replaces the plain attack in its action's body; until then every kind
+// makes its plain attack, so each selected unit strikes.
+#include <utility>
+
+#include "Game/Battle/BattleManager.h"
+#include "Game/State/UnitActor.h"
+#include "engine/task/Scheduler.h"
+
+Engine::Task<void> BattleManager::ExecuteUnitAttack(std::shared_ptr<UnitActor> unitActor, int slotIndex,
+                                                    std::vector<int> fullUnitList) {
+  if (!unitActor || !unitActor->oneUnit) return DoFallbackAction(std::move(unitActor), slotIndex);
+  switch (unitActor->oneUnit->unitId) {
+    case UnitId::OracleDisc:
+      return DoOracleDisc(unitActor);
+    case UnitId::Goldhog:
+      return DoGoldhog(unitActor);
+    case UnitId::TinyChest:
+      return DoTinyChest(unitActor);
+    case UnitId::TreasureChest:
+      return DoTreasureChest(unitActor);
+    case UnitId::GrandChest:
+      return DoGrandChest(unitActor);
+    case UnitId::ThrowingKnife:
+      return DoThrowingKnife(unitActor);
+    case UnitId::Dagger:
+      return DoDagger(unitActor);
+    case UnitId::GroundSpikes:
+      return DoGroundSpikes(unitActor);
+    case UnitId::SoftWhip:
+      return DoSoftWhip(unitActor);
+    case UnitId::HookedSickle:
+      return DoHookedSickle(unitActor);
+    case UnitId::IronFan:
+      return DoIronFan(unitActor);
+    case UnitId::Crossbow:
+      return DoCrossbow(unitActor);
+    case UnitId::ButterflyKnife:
+      return DoButterflyKnife(unitActor, std::move(fullUnitList));
+    case UnitId::MeteorHammer:
+      return DoMeteorHammer(unitActor);
+    case UnitId::Scimitar:
+      return DoScimitar(unitActor);
+    case UnitId::TwinAxes:
+      return DoTwinAxes(unitActor);
+    case UnitId::BoneSpear:
+      return DoBoneSpear(unitActor);
+    case UnitId::BeastShield:
+      return DoBeastShield(unitActor);
+    case UnitId::TotemAltar:
+      return DoTotemAltar(unitActor);
+    case UnitId::WarDrum:
+      return DoWarDrum(unitActor);
+    case UnitId::BlazingFlame:
+      return DoBlazingFlame(unitActor);
+    case UnitId::SavageFang:
+      return DoSavageFang(unitActor);
+    case UnitId::DemonMask:
+      return DoDemonMask(unitActor);
+    case UnitId::MysticGourd:
+      return DoMysticGourd(unitActor, slotIndex);
+    case UnitId::FireLance:
+      return DoFireLance(unitActor);
+    case UnitId::JadeDisc:
+      return DoJadeDisc(unitActor);
+    case UnitId::Cauldron:
+      return DoCauldron(unitActor);
+    case UnitId::SpiritZither:
+      return DoSpiritZither(unitActor);
+    case UnitId::IronUmbrella:
+      return DoIronUmbrella(unitActor);
+    case UnitId::Pagoda:
+      return DoPagoda(unitActor);
+    case UnitId::DragonCannon:
+      return DoDragonCannon(unitActor);
+    case UnitId::GearMatrix:
+      return DoGearMatrix(unitActor);
+    case UnitId::FlyingClaw:
+      return DoFlyingClaw(unitActor);
+    case UnitId::Wolfbane:
+      return DoWolfbane(unitActor);
+    case UnitId::RingBlade:
+      return DoRingBlade(unitActor);
+    case UnitId::Stormfork:
+      return DoStormfork(unitActor);
+    case UnitId::SunsetBow:
+      return DoSunsetBow(unitActor);
+    case UnitId::FrostSpear:
+      return DoFrostSpear(unitActor);
+    case UnitId::HeavenBlade:
+      return DoHeavenBlade(unitActor);
+    case UnitId::DragonSlayer:
+      return DoDragonSlayer(unitActor);
+    case UnitId::Flamehammer:
+      return DoFlamehammer(unitActor);
+    case UnitId::None:
+      break;
+  }
+  return DoFallbackAction(std::move(unitActor), slotIndex);
+}
+
+Engine::Task<void> BattleManager::DoPlainAttack(std::shared_ptr<UnitActor> unitActor) {
+  return RunPlainAttack(Engine::SharedOf(this), std::move(unitActor));
+}
+
+Engine::Task<void> BattleManager::RunPlainAttack(std::shared_ptr<BattleManager> self,
+                                                 std::shared_ptr<UnitActor> unitActor) {
+  co_await Engine::BindTo(self.get());
+  Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
+  co_await attack;
+  if (unitActor) self->SetBox(unitActor->posIndex, false);
+}
+
+Engine::Task<void> BattleManager::DoFallbackAction(std::shared_ptr<UnitActor> unitActor, int slotIndex) {
+  return RunFallbackAction(Engine::SharedOf(this), std::move(unitActor), slotIndex);
+}
+
+Engine::Task<void> BattleManager::RunFallbackAction(std::shared_ptr<BattleManager> self,
+                                                    std::shared_ptr<UnitActor> unitActor, int slotIndex) {
+  co_await Engine::BindTo(self.get());
+  if (unitActor && unitActor->TotalAttack() >= 1) {
+    Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
+    co_await attack;
+  }
+  co_await Engine::Delay(EmptySlotPauseMs);
+  self->SetBox(slotIndex, false);
+}
+
+// ---- each kind's action ----
+
+Engine::Task<void> BattleManager::DoOracleDisc(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoGoldhog(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoTinyChest(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoTreasureChest(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoGrandChest(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoThrowingKnife(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoDagger(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoGroundSpikes(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoSoftWhip(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoHookedSickle(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoIronFan(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoCrossbow(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoButterflyKnife(std::shared_ptr<UnitActor> unitActor, std::vector<int>) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoMeteorHammer(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoScimitar(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoTwinAxes(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoBoneSpear(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoBeastShield(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoTotemAltar(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoWarDrum(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoBlazingFlame(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoSavageFang(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoDemonMask(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoMysticGourd(std::shared_ptr<UnitActor> unitActor, int) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoFireLance(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoJadeDisc(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoCauldron(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoSpiritZither(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoIronUmbrella(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoPagoda(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoDragonCannon(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoGearMatrix(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoFlyingClaw(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoWolfbane(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoRingBlade(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoStormfork(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoSunsetBow(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoFrostSpear(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoHeavenBlade(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoDragonSlayer(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+Engine::Task<void> BattleManager::DoFlamehammer(std::shared_ptr<UnitActor> unitActor) {
+  return DoPlainAttack(std::move(unitActor));
+}
+
+// ---- the passives' hooks ----
+
+Engine::Task<void> BattleManager::OnCoinChangeAdd(int, int) { return Engine::CompletedTask(); }
+Engine::Task<void> BattleManager::OnOnePKEnd() { return Engine::CompletedTask(); }
+Engine::Task<void> BattleManager::OnPlayerIsHurt(int) { return Engine::CompletedTask(); }
+Engine::Task<void> BattleManager::OnUnitSummonedPassiveSkills(UnitId, int) { return Engine::CompletedTask(); }
+void BattleManager::OnUnitBought(UnitId) {}
+Engine::Task<void> BattleManager::ApplyStormforkSellPassive(int) { return Engine::CompletedTask(); }
+void BattleManager::ApplyPagodaExtraAttackPassive() {}
