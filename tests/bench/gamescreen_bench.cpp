@@ -1,0 +1,180 @@
+// The game screen's frames, headless at the design resolution (1080 x 2340), on the real game: booted
+// to the sign-in panel, the game screen opened over it and played to its first turn; then in the
+// middle of spins (the wheel walk's markers, the units' lunges, the enemy's damage popup), started
+// again whenever one ends. For each state: a whole drawn frame; update, layout and the draw list
+// (goal <= 0.5 ms); and the engine's drawing against the very same texture copies sent straight to
+// SDL, timed in turn in one run (goal: ratio <= 1.3). text_renders/frame counts labels rendered
+// again: 0 in a frame in which nothing changed.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "Game/Board/GameUI.h"
+#include "Game/State/GameLogic.h"
+#include "Main/Main.h"
+#include "Ratio.h"
+#include "SignInBoot.h"
+#include "engine/core/Log.h"
+#include "engine/render/Painter.h"
+#include "engine/ui/UiTree.h"
+
+namespace {
+
+using namespace Engine;
+
+struct GameScreen {
+  SignInBoot::Game game;
+  bool ok = false;
+
+  GameScreen() {
+    Log::SetConsoleEnabled(false);
+    if (!game.runner.Ok() || !game.StepToSignIn()) return;
+    std::shared_ptr<Veltrane::UIPanelStack> stack = Veltrane::Main::Instance()->PanelStack;
+    Task<std::shared_ptr<GameUI>> pushing = stack->PushAsync<GameUI>(GameUI::ResPath);
+    App().StepUntil([&] { return pushing.IsCompleted(); }, 600);
+    ok = App().StepUntil([] { return GameUI::instance && GameUI::instance->Started().IsCompleted() && Idle(); }, 1200);
+    if (!ok) return;
+    // Rich enough never to run short, tough enough never to fall.
+    GameLogic* logic = GameLogic::Instance();
+    logic->playerDB->SetCoin(1000000);
+    logic->enemyDB->HealthMax = 1000000000;
+    logic->enemyDB->SetHealth(1000000000);
+    // Whatever the first frames make once (textures, rendered labels) is made.
+    Ui().SetDrawEachFrame(true);
+    App().StepFrames(3);
+  }
+  static bool Idle() {
+    GameUI* screen = GameUI::instance.Get();
+    return screen && !screen->matrix->IsBattle() && !screen->matrix->IsTurnChange() && !screen->matrix->isEnemyTurn;
+  }
+  App& App() { return game.runner.GetApp(); }
+  UiSystem& Ui() { return game.runner.Ui(); }
+  // Keeps a spin running: a new one starts when the last has ended (a spin's first frame is one of
+  // its frames too).
+  void KeepSpinning() {
+    if (!Idle()) return;
+    GameUI* screen = GameUI::instance.Get();
+    screen->pkCost = 0;
+    screen->OnPKClick();
+  }
+  // Steps into the middle of a spin's walk.
+  void EnterSpin() {
+    KeepSpinning();
+    App().StepFrames(20);
+  }
+};
+
+GameScreen& Screen() {
+  static GameScreen s;
+  return s;
+}
+
+bool Ready(benchmark::State& state) {
+  if (Screen().ok) return true;
+  state.SkipWithError("the game screen did not reach its first turn (has the content been built?)");
+  return false;
+}
+
+// The draw list of one frame, to send straight to SDL.
+std::vector<PainterRecord> Record(GameScreen& s) {
+  std::vector<PainterRecord> records;
+  s.Ui().GetPainter().SetRecorder(&records);
+  s.Ui().Draw();
+  s.Ui().GetPainter().SetRecorder(nullptr);
+  return records;
+}
+
+// The recorded copies with the same clear and present.
+void RawFrame(GameScreen& s, const std::vector<PainterRecord>& records) {
+  SDL_Renderer* r = s.game.runner.Device().Renderer();
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  for (const PainterRecord& rec : records) {
+    SDL_SetTextureColorMod(rec.texture, rec.r, rec.g, rec.b);
+    SDL_SetTextureAlphaMod(rec.texture, rec.a);
+    SDL_SetTextureBlendMode(rec.texture, rec.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_Rect src{rec.source.x, rec.source.y, rec.source.w, rec.source.h};
+    SDL_FRect dst{rec.x, rec.y, rec.w, rec.h};
+    if (rec.angle == 0 && rec.flip == 0) {
+      SDL_RenderCopyF(r, rec.texture, &src, &dst);
+    } else {
+      SDL_RenderCopyExF(r, rec.texture, &src, &dst, rec.angle, nullptr, static_cast<SDL_RendererFlip>(rec.flip));
+    }
+  }
+  SDL_RenderPresent(r);
+}
+
+// Whole frames, drawn; `spinning` keeps a spin running.
+void Frames(benchmark::State& state, bool spinning) {
+  if (!Ready(state)) return;
+  GameScreen& s = Screen();
+  if (spinning) s.EnterSpin();
+  s.Ui().SetDrawEachFrame(true);
+  const uint64_t renders = s.Ui().Texts().RenderCount();
+  for (auto _ : state) {
+    if (spinning) s.KeepSpinning();
+    s.App().StepFrame();
+  }
+  state.counters["text_renders/frame"] =
+      static_cast<double>(s.Ui().Texts().RenderCount() - renders) / static_cast<double>(state.iterations());
+}
+void BM_FirstTurnFrame(benchmark::State& state) { Frames(state, false); }
+BENCHMARK(BM_FirstTurnFrame)->Unit(benchmark::kMillisecond);
+void BM_MidSpinFrame(benchmark::State& state) { Frames(state, true); }
+BENCHMARK(BM_MidSpinFrame)->Unit(benchmark::kMillisecond);
+
+// A frame up to the first SDL call: component updates, task resumptions, tweens, layout and the
+// draw list.
+void UpdateAndLayout(benchmark::State& state, bool spinning) {
+  if (!Ready(state)) return;
+  GameScreen& s = Screen();
+  if (spinning) s.EnterSpin();
+  s.Ui().SetDrawEachFrame(false);
+  UiTree tree;
+  for (auto _ : state) {
+    if (spinning) s.KeepSpinning();
+    s.App().StepFrame();
+    tree.Build();
+    benchmark::DoNotOptimize(tree.Items().data());
+  }
+  state.counters["items"] = static_cast<double>(tree.Items().size());
+  s.Ui().SetDrawEachFrame(true);
+}
+void BM_FirstTurnUpdateAndLayout(benchmark::State& state) { UpdateAndLayout(state, false); }
+BENCHMARK(BM_FirstTurnUpdateAndLayout)->Unit(benchmark::kMicrosecond);
+void BM_MidSpinUpdateAndLayout(benchmark::State& state) { UpdateAndLayout(state, true); }
+BENCHMARK(BM_MidSpinUpdateAndLayout)->Unit(benchmark::kMicrosecond);
+
+// The engine's drawing of one frame against its draw list sent straight to SDL, alternating.
+void EngineOverRaw(benchmark::State& state, bool spinning) {
+  if (!Ready(state)) return;
+  GameScreen& s = Screen();
+  if (spinning) s.EnterSpin();
+  s.Ui().SetDrawEachFrame(false);
+  const std::vector<PainterRecord> records = Record(s);
+  BenchRatio::Alternate(
+      state, "engine",
+      [&] {
+        s.Ui().Draw();
+        return true;
+      },
+      "raw",
+      [&] {
+        RawFrame(s, records);
+        return true;
+      });
+  state.counters["draws"] = static_cast<double>(records.size());
+  s.Ui().SetDrawEachFrame(true);
+}
+void BM_FirstTurnEngineOverRaw(benchmark::State& state) { EngineOverRaw(state, false); }
+BENCHMARK(BM_FirstTurnEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_MidSpinEngineOverRaw(benchmark::State& state) { EngineOverRaw(state, true); }
+BENCHMARK(BM_MidSpinEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
