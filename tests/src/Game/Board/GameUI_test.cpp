@@ -202,3 +202,26 @@ TEST_F(GameUITest, TheExitButtonOnlyClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameUITest, ASpinClearsTheFactionHighlightAfterTakingItsCost) {
+  PreloadSpinSounds();
+  ToughEnemy();
+  Spin();  // the next one costs 2
+  Base::Events::FactionSelect::Fire(Faction::MysticRelics);
+  ASSERT_TRUE(Board()->currentHighlightedFaction.has_value());
+  struct Watcher {
+    bool highlightedAtCost = false;
+    void OnCoin(int, int) {
+      highlightedAtCost = GameUI::instance->GetUnitManager()->currentHighlightedFaction.has_value();
+    }
+  } watcher;
+  Base::Events::CoinChange::AddListener(&watcher, &Watcher::OnCoin);
+  Spin();
+  Base::Events::CoinChange::RemoveListener(&watcher, &Watcher::OnCoin);
+  EXPECT_TRUE(watcher.highlightedAtCost) << "the cost is taken first";
+  EXPECT_FALSE(Board()->currentHighlightedFaction.has_value());
+}
+
+}  // namespace
