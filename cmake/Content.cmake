@@ -77,7 +77,7 @@ if(TARGET src_Asset_tests)
   add_dependencies(src_Asset_tests content)
 endif()
 # So do the game's tests, which run over the built content.
-foreach(t src_Game_tests src_Platform_tests)
+foreach(t src_Game_tests src_Platform_tests src_Bot_tests)
   if(TARGET ${t})
     add_dependencies(${t} content)
   endif()

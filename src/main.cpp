@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Bot/Session.h"
 #include "Main/StartScene.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
@@ -20,6 +21,16 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::printf("%s", AppOptions::Usage());
     return 0;
+  }
+  if (options->bot || options->monkey) {
+    // One of the game's own players, headless (`--bot SEED`, `--monkey EVENTS`).
+    Veltrane::Bot::Session session(*options);
+    Engine::HeadlessRunner runner(session.Options());
+    Engine::AudioOptions silent;
+    silent.silent = true;
+    Engine::AudioSystem audio(silent);
+    Veltrane::BuildStartScene();
+    return session.Run(runner);
   }
   if (options->headless) {
     Engine::HeadlessRunner runner(*options);

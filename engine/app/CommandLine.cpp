@@ -1,6 +1,7 @@
 #include "engine/app/CommandLine.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Engine {
@@ -20,7 +21,9 @@ bool ParseInt(const std::string& s, long long min, long long max, long long* out
 
 const char* AppOptions::Usage() {
   return "usage: veltrane [--headless] [--frames N] [--seed N] [--fps N] [--data-dir DIR]\n"
-         "                [--package-dir DIR] [--screenshot FILE.png]\n";
+         "                [--package-dir DIR] [--screenshot FILE.png]\n"
+         "       veltrane --headless --bot SEED [--levels N] [--shots DIR] [--screenshot FILE.png]\n"
+         "       veltrane --headless --monkey EVENTS [--seed N] [--shots DIR]\n";
 }
 
 std::optional<AppOptions> AppOptions::Parse(int argc, char** argv, std::string* error) {
@@ -31,6 +34,7 @@ std::optional<AppOptions> AppOptions::Parse(int argc, char** argv, std::string* 
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string* error) {
   AppOptions o;
+  bool levelsGiven = false;
   auto value = [&](size_t& i, const std::string& flag) -> const std::string* {
     if (i + 1 >= args.size()) {
       if (error) *error = flag + " needs a value";
@@ -45,21 +49,32 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
-    } else if (a == "--frames" || a == "--seed" || a == "--fps") {
+    } else if (a == "--frames" || a == "--seed" || a == "--fps" || a == "--bot" || a == "--levels" || a == "--monkey") {
       const std::string* v = value(i, a);
       if (!v) return std::nullopt;
-      long long max = a == "--seed" ? INT64_MAX : (a == "--fps" ? 1000 : 100000000);
-      if (!ParseInt(*v, a == "--fps" ? 1 : 0, max, &n)) {
-        if (error) *error = a + " takes a whole number, not '" + *v + "'";
+      long long min = 0, max = 100000000;
+      if (a == "--seed" || a == "--bot") max = INT64_MAX;
+      if (a == "--fps") min = 1, max = 1000;
+      if (a == "--levels") min = 1, max = 1000000;
+      if (a == "--monkey") min = 1, max = INT64_MAX;
+      if (!ParseInt(*v, min, max, &n)) {
+        if (error) *error = a + " takes a whole number from " + std::to_string(min) + ", not '" + *v + "'";
         return std::nullopt;
       }
       if (a == "--frames")
         o.frames = static_cast<int>(n);
       else if (a == "--fps")
         o.fps = static_cast<int>(n);
-      else
+      else if (a == "--seed")
         o.seed = static_cast<uint64_t>(n);
-    } else if (a == "--data-dir" || a == "--package-dir" || a == "--screenshot") {
+      else if (a == "--bot")
+        o.bot = static_cast<uint64_t>(n);
+      else if (a == "--levels")
+        o.levels = static_cast<int>(n);
+      else
+        o.monkey = static_cast<int64_t>(n);
+      if (a == "--levels") levelsGiven = true;
+    } else if (a == "--data-dir" || a == "--package-dir" || a == "--screenshot" || a == "--shots") {
       const std::string* v = value(i, a);
       if (!v) return std::nullopt;
       if (v->empty()) {
@@ -70,6 +85,8 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         o.dataDir = *v;
       else if (a == "--package-dir")
         o.packageDir = *v;
+      else if (a == "--shots")
+        o.shots = *v;
       else
         o.screenshot = *v;
     } else {
@@ -77,6 +94,16 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
       return std::nullopt;
     }
   }
+  auto refuse = [&](const std::string& why) -> std::optional<AppOptions> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (o.help) return o;
+  if (o.bot && o.monkey) return refuse("--bot and --monkey are two players: give one");
+  if ((o.bot || o.monkey) && !o.headless) return refuse("--bot and --monkey run headless: add --headless");
+  if ((o.bot || o.monkey) && o.frames >= 0) return refuse("--frames does not go with --bot or --monkey");
+  if (levelsGiven && !o.bot) return refuse("--levels goes with --bot");
+  if (!o.shots.empty() && !o.bot && !o.monkey) return refuse("--shots goes with --bot or --monkey");
   return o;
 }
 

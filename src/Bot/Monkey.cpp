@@ -1,0 +1,258 @@
+#include "Bot/Monkey.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "Bot/Look.h"
+#include "Bot/Player.h"
+#include "Game/Board/GameUI.h"
+#include "Game/State/GameLogic.h"
+#include "Game/State/ShopLogic.h"
+#include "Game/State/UnitPool.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTree.h"
+
+namespace Veltrane::Bot {
+
+using Engine::Node;
+using Engine::Vec2;
+
+namespace {
+
+constexpr float kWidth = 1080, kHeight = 2340;
+
+// Kinds whose actions make or consume copies in the middle of a spin (the chests open and go, the
+// Crossbow eats Goldhogs, the gourds turn into other units).
+bool MakesOrConsumesCopies(UnitId id) {
+  switch (id) {
+    case UnitId::TinyChest:
+    case UnitId::TreasureChest:
+    case UnitId::GrandChest:
+    case UnitId::Crossbow:
+    case UnitId::MysticGourd:
+    case UnitId::FireLance:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool BoardMakesOrConsumesCopies() {
+  const auto& p = GameLogic::Instance()->playerDB;
+  if (!p) return false;
+  for (const auto& u : p->CircleData) {
+    if (u && u->oneUnit && MakesOrConsumesCopies(u->oneUnit->unitId)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string MonkeyReport::Line() const {
+  char buf[200];
+  std::snprintf(buf, sizeof buf,
+                "monkey: seed %llu, %lld events, %d checkpoints, %d bot turns, level %d, %lld frames, %.1f s, %s",
+                static_cast<unsigned long long>(seed), static_cast<long long>(events), checkpoints, botTurns,
+                highestLevel, static_cast<long long>(frames), seconds,
+                violations.empty() ? "ok" : (std::to_string(violations.size()) + " violations").c_str());
+  return buf;
+}
+
+Monkey::Monkey(Driver& driver, MonkeyOptions options) : d_(driver), o_(std::move(options)), dice_(o_.seed * 31 + 7) {
+  report_.seed = o_.seed;
+  d_.OnFrame([this] { WatchFrame(); });
+}
+
+int64_t Monkey::CopiesInPlay() {
+  int64_t n = 0;
+  for (const auto& [id, count] : UnitPool::Instance()->unitCounts) n += count;
+  std::vector<Node*> cards = ShopCards();
+  for (Node* card : cards) n += card && CardOnSale(card) ? 1 : 0;
+  if (const auto& p = GameLogic::Instance()->playerDB) {
+    for (const auto& u : p->CircleData) n += u ? u->originDetail.GetRecyclableCount() : 0;
+  }
+  return n;
+}
+
+void Monkey::WatchFrame() {
+  // A new run starts a new count.
+  const void* run = GameUI::instance.Weak().lock().get();
+  if (run != runKey_) {
+    runKey_ = run;
+    ledgerVoid_ = true;
+  }
+  if (Matrix* m = LiveMatrix(); m && m->IsBattle() && BoardMakesOrConsumesCopies()) ledgerVoid_ = true;
+  // An offer card that goes while on sale takes its copy with it (a refresh replaced it).
+  std::vector<Node*> now = ShopCards();
+  for (auto& [weak, onSale] : cards_) {
+    std::shared_ptr<Node> card = weak.lock();
+    bool gone = !card || card->IsDestroyRequested() || !card->ActiveInHierarchy();
+    if (gone && onSale) discarded_ += 1;
+  }
+  cards_.clear();
+  for (Node* card : now) {
+    if (card) cards_.emplace_back(std::static_pointer_cast<Node>(card->shared_from_this()), CardOnSale(card));
+  }
+}
+
+void Monkey::Violation(std::string what) {
+  if (report_.violations.size() < 50) {
+    report_.violations.push_back("after " + std::to_string(report_.events) + " events, frame " +
+                                 std::to_string(d_.Frames()) + ": " + what);
+  }
+}
+
+Vec2 Monkey::RandomPoint() {
+  return {static_cast<float>(dice_.Unit() * kWidth), static_cast<float>(dice_.Unit() * kHeight)};
+}
+
+// The centre of something that takes presses now (a button, a slot, a card), a little off.
+Vec2 Monkey::TargetPoint() {
+  Engine::UiSystem* ui = Engine::UiSystem::Current();
+  if (!ui) return RandomPoint();
+  const auto& items = ui->Tree().Items();
+  std::vector<const Engine::UiDrawItem*> hittable;
+  for (const auto& item : items) {
+    if (item.hittable) hittable.push_back(&item);
+  }
+  if (hittable.empty()) return RandomPoint();
+  const Engine::UiDrawItem* item = hittable[dice_.Below(static_cast<int>(hittable.size()))];
+  Vec2 c = Driver::CenterOf(item->graphic->GetNode());
+  return {c.x + static_cast<float>(dice_.Unit() * 30 - 15), c.y + static_cast<float>(dice_.Unit() * 30 - 15)};
+}
+
+void Monkey::ReleaseAll() {
+  for (int p : {Engine::kMousePointer, 0, 1}) {
+    if (d_.Pressed(p)) d_.Release(d_.PointerAt(p), p);
+  }
+}
+
+void Monkey::Event() {
+  ++report_.events;
+  const int pointer = dice_.Chance(0.5) ? Engine::kMousePointer : 0;
+  const int kind = dice_.Below(100);
+  if (kind < 38) {  // a tap
+    Vec2 p = AnyPoint();
+    d_.Press(p, pointer);
+    if (dice_.Chance(0.3)) d_.Step(1 + dice_.Below(4));
+    d_.Release(p, pointer);
+  } else if (kind < 60) {  // a drag
+    Vec2 from = AnyPoint(), to = AnyPoint();
+    int steps = 1 + dice_.Below(12);
+    d_.Press(from, pointer);
+    for (int i = 1; i <= steps; ++i) d_.MoveTo(Vec2::Lerp(from, to, static_cast<float>(i) / steps), pointer);
+    if (dice_.Chance(0.1))
+      d_.Cancel(pointer);
+    else
+      d_.Release(to, pointer);
+  } else if (kind < 74) {  // two fingers at once
+    Vec2 a = AnyPoint(), b = AnyPoint(), a2 = AnyPoint(), b2 = AnyPoint();
+    d_.Press(a, 0);
+    d_.Press(b, 1);
+    int steps = 1 + dice_.Below(8);
+    for (int i = 1; i <= steps; ++i) {
+      float t = static_cast<float>(i) / steps;
+      if (dice_.Chance(0.5)) {
+        d_.MoveTo(Vec2::Lerp(b, b2, t), 1);
+        d_.MoveTo(Vec2::Lerp(a, a2, t), 0);
+      } else {
+        d_.MoveTo(Vec2::Lerp(a, a2, t), 0);
+        d_.MoveTo(Vec2::Lerp(b, b2, t), 1);
+      }
+    }
+    int first = dice_.Below(2);
+    if (dice_.Chance(0.15))
+      d_.Cancel(first);
+    else
+      d_.Release(first ? b2 : a2, first);
+    d_.Release(first ? a2 : b2, 1 - first);
+  } else if (kind < 79) {  // a long press
+    Vec2 p = AnyPoint();
+    d_.Press(p, pointer);
+    d_.Step(20 + dice_.Below(60));
+    d_.Release(p, pointer);
+  } else if (kind < 88) {  // the game goes on a little: the next taps land mid-spin, mid-turn
+    d_.Step(1 + dice_.Below(40));
+  } else {  // a burst of taps right after a press that starts something
+    for (int i = 0, n = 2 + dice_.Below(5); i < n; ++i) {
+      Vec2 p = TargetPoint();
+      d_.Press(p, pointer);
+      d_.Release(p, pointer);
+    }
+  }
+  ReleaseAll();
+}
+
+bool Monkey::Settle() {
+  ReleaseAll();
+  uint64_t last = Fingerprint(d_);
+  int still = 0;
+  for (int i = 0; i < 7200; ++i) {
+    d_.Step();
+    uint64_t now = Fingerprint(d_);
+    still = now == last && !Busy() ? still + 1 : 0;
+    last = now;
+    if (still >= 20) return true;
+  }
+  return false;
+}
+
+void Monkey::Check() {
+  ++report_.checkpoints;
+  if (!Settle()) {
+    Violation("the game did not settle within 7200 frames (screen " + std::string(ScreenName(Look())) + ", flags " +
+              DescribeMatrix() + ")");
+    return;
+  }
+  Screen s = Look();
+  if (s == Screen::Game && MatrixBits() != 0) {
+    Violation("the game screen is idle with nothing above it, yet flags are set: " + DescribeMatrix());
+  }
+  // Copies.
+  int64_t copies = CopiesInPlay();
+  if (haveLedger_ && !ledgerVoid_ && copies != ledger_ - discarded_) {
+    Violation("unit copies: " + std::to_string(copies) + " in play, expected " + std::to_string(ledger_) + " less " +
+              std::to_string(discarded_) + " offers replaced unsold");
+  }
+  haveLedger_ = true;
+  ledger_ = copies;
+  discarded_ = 0;
+  ledgerVoid_ = false;
+}
+
+MonkeyReport Monkey::Run() {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const int64_t firstFrame = d_.Frames();
+  PlayerOptions po;
+  po.seed = o_.seed;
+  po.levels = 1000000;  // never "done": the bot only goes on
+  po.shots = o_.shots;
+  Player bot(d_, po);
+  int sinceBot = 0;
+  for (int64_t i = 0; i < o_.events; ++i) {
+    Event();
+    if ((i + 1) % o_.checkEvery == 0) Check();
+    if (++sinceBot >= o_.botEvery || (dice_.Chance(0.004))) {
+      sinceBot = 0;
+      Check();
+      if (!bot.PlayTurns(1)) {
+        Violation("the bot could not go on: " + bot.Why());
+        break;
+      }
+      ++report_.botTurns;
+      Check();
+    }
+    if (report_.violations.size() >= 50) break;
+  }
+  // However it ended, the bot goes on from there.
+  Check();
+  if (report_.violations.empty() && !bot.PlayTurns(2)) Violation("the bot could not go on at the end: " + bot.Why());
+  report_.highestLevel = std::max(bot.ReachedLevel(), report_.highestLevel);
+  report_.frames = d_.Frames() - firstFrame;
+  report_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return report_;
+}
+
+}  // namespace Veltrane::Bot

@@ -1,0 +1,83 @@
+#pragma once
+// The monkey: seeded random input anywhere on the screen (taps, drags, long presses, cancelled
+// touches and two-finger gestures), also in the middle of spins, enemy turns and panel transitions,
+// with the seeded bot playing a turn now and then so that the run reaches its later screens.
+//
+// At checkpoints (every few events, once the game has settled) it tests what must always hold:
+//   - the game settles: no spin, drag, enemy turn, passive window or shop refresh stays under way;
+//   - with the game screen on top and nothing above it, every phase flag is clear;
+//   - unit copies are conserved: the pool, the offers on sale and the copies on the board add up to
+//     what they were, less the unsold offers a refresh replaced (spins with units or relics that
+//     make or consume copies start a new count);
+//   - the game is never stuck: the bot can go on from wherever the monkey left it.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Bot/Driver.h"
+
+namespace Veltrane::Bot {
+
+struct MonkeyOptions {
+  uint64_t seed = 1;
+  int64_t events = 1000;
+  std::filesystem::path shots;
+  // A checkpoint every this many events.
+  int checkEvery = 40;
+  // After this many events in a row the bot plays a turn.
+  int botEvery = 120;
+};
+
+struct MonkeyReport {
+  int64_t events = 0;
+  int64_t frames = 0;
+  int checkpoints = 0;
+  int botTurns = 0;
+  int highestLevel = 0;
+  double seconds = 0;
+  std::vector<std::string> violations;
+
+  bool Ok() const { return violations.empty(); }
+  // "monkey: seed S, E events, C checkpoints, B bot turns, level L, F frames, T s, ok|N violations"
+  std::string Line() const;
+  uint64_t seed = 0;
+};
+
+class Monkey {
+ public:
+  Monkey(Driver& driver, MonkeyOptions options);
+  MonkeyReport Run();
+
+  // One random input (a few frames).
+  void Event();
+  // Steps until nothing is under way and the screen holds still; false when it never does.
+  bool Settle();
+  // The checks above, on a settled game; each failure is added to the report.
+  void Check();
+
+  // Copies of units in the pool, on sale and on the board (what a sale would give back).
+  static int64_t CopiesInPlay();
+
+ private:
+  Engine::Vec2 RandomPoint();
+  Engine::Vec2 TargetPoint();
+  Engine::Vec2 AnyPoint() { return dice_.Chance(0.5) ? TargetPoint() : RandomPoint(); }
+  void ReleaseAll();
+  void WatchFrame();
+  void Violation(std::string what);
+
+  Driver& d_;
+  MonkeyOptions o_;
+  Dice dice_;
+  MonkeyReport report_;
+  // Copies bookkeeping between checkpoints.
+  bool haveLedger_ = false;
+  int64_t ledger_ = 0;
+  int64_t discarded_ = 0;
+  bool ledgerVoid_ = false;
+  std::vector<std::pair<std::weak_ptr<Engine::Node>, bool>> cards_;  // offer card, on sale
+  const void* runKey_ = nullptr;
+};
+
+}  // namespace Veltrane::Bot
