@@ -170,6 +170,27 @@ class BattleManager : public Engine::Component {
   Engine::Task<void> DoDragonSlayer(std::shared_ptr<UnitActor> unitActor);
   Engine::Task<void> DoFlamehammer(std::shared_ptr<UnitActor> unitActor);
 
+  // ---- the steps of the unit actions (BattleManagerActions.cpp) ----
+  // Every other DragonCannon on an open wheel slot gains 20 x the selected cannon's star for good.
+  void ApplyDragonCannonPassive(const UnitActor& selectedCannon);
+  // The slots of `unitList` but `slotIndex`, open and holding a unit of the faction of the unit at
+  // `slotIndex`, in list order.
+  std::vector<int> GetCurrentTurnSelectedUnits(int slotIndex, const std::vector<int>& unitList) const;
+  // Each Ranger of `selectedUnits` gets (multiple - 1) x its attack for the turn, flown from the
+  // knife's slot. A boost whose turn has ended by the time it lands is undone all the same.
+  void ApplyRangersDamageBoost(const std::vector<int>& selectedUnits, int multiple, int butterflyKnifeSlot);
+
+  // ---- economy, summons and transforms (BattleManagerEconomy.cpp) ----
+  // Removes the Goldhog of the lowest place (wheel or bench) for the Crossbow; false when none.
+  bool TryConsumeGoldhog(const UnitActor& crossbow);
+  // One relic the player does not own, drawn uniformly, added through the top bar with its
+  // once-only effect; nothing when every relic is owned.
+  Engine::Task<void> GiveRandomRelic();
+  // The MachinaSect kinds a gourd can grow into, in this order.
+  static std::vector<UnitId> GetMysticSectUnitsExceptGourd();
+  // Those of rank 1 to gourdStar + 1.
+  static std::vector<UnitId> GetMysticSectUnitsByQualityRange(int gourdStar);
+
   // ---- helpers of the sequencer and the actions ----
   // The phase flags of the live game screen (null without one).
   static std::shared_ptr<Matrix> LiveMatrix();
@@ -191,6 +212,23 @@ class BattleManager : public Engine::Component {
   static Engine::Task<void> RunEnemyTurn(std::shared_ptr<BattleManager> self);
   static Engine::Task<void> RunShowResult(std::shared_ptr<BattleManager> self, bool isVictory);
   static Engine::Task<void> RunVictoryCoinReward(std::shared_ptr<BattleManager> self);
+  static Engine::Task<void> RunButterflyKnife(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
+                                              std::vector<int> unitList);
+  static Engine::Task<void> RunBlazingFlame(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  static Engine::Task<void> RunSavageFang(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  // Goldhog (strikes only with an attack of 1 or more) and ThrowingKnife: strike, then coins.
+  static Engine::Task<void> RunCoinAction(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
+                                          bool onlyWithAttack);
+  static Engine::Task<void> RunChest(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  static Engine::Task<void> RunCrossbow(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  static Engine::Task<void> RunGiveRandomRelic(std::shared_ptr<BattleManager> self);
+  static Engine::Task<void> RunSoftWhip(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  static Engine::Task<void> RunFireLance(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  static Engine::Task<void> RunMysticGourd(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
+                                           int slotIndex);
+  // The gourd at `slotIndex` replaced by a new one-star unit of `id`.
+  static Engine::Task<void> RunGrowGourd(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> gourd,
+                                         int slotIndex, UnitId id);
   static Engine::Task<void> RunPlainAttack(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
   static Engine::Task<void> RunFallbackAction(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
                                               int slotIndex);

@@ -25,6 +25,13 @@ class GameUITest : public GameScreenFixture {
     GameScreenFixture::SetUp();
     OpenGameScreen();
   }
+  // The starting Goldhogs earn coins when a spin selects them: tests of the coins a spin costs take
+  // them off the wheel.
+  static void RemoveStartingGoldhogs() {
+    for (int slot : {0, 3, 8, 11}) {
+      if (UnitAt(slot) && UnitAt(slot)->oneUnit->unitId == UnitId::Goldhog) Board()->DestroyUnit(slot);
+    }
+  }
   // Whether a text toast with this message shows within a few frames (its view may still load).
   bool ToastShows(const std::string& message) {
     for (int i = 0; i < 60; ++i) {
@@ -58,6 +65,7 @@ TEST_F(GameUITest, TheFirstTurnShowsTheButtonsAndTheStartingCosts) {
 TEST_F(GameUITest, AWholeTurnByPointer) {
   PreloadSpinSounds();
   ToughEnemy();
+  RemoveStartingGoldhogs();
   PlaceUnit(UnitId::JadeDisc, 0, 4);
   Player().SetCoin(25);
   Player().SetShield(3);
@@ -110,6 +118,7 @@ TEST_F(GameUITest, AWholeTurnByPointer) {
 TEST_F(GameUITest, EachButtonSpinOfATurnCostsMore) {
   PreloadSpinSounds();
   ToughEnemy();
+  RemoveStartingGoldhogs();
   struct Row {
     bool waterwheel;
     std::vector<int> costs;
@@ -141,6 +150,7 @@ TEST_F(GameUITest, EachButtonSpinOfATurnCostsMore) {
 TEST_F(GameUITest, ARelicSpinLeavesTheCostAlone) {
   PreloadSpinSounds();
   ToughEnemy();
+  RemoveStartingGoldhogs();
   Spin();
   ASSERT_EQ(Screen()->pkCost, 2);
   const int coins = Player().Coin();
@@ -211,9 +221,13 @@ TEST_F(GameUITest, ASpinClearsTheFactionHighlightAfterTakingItsCost) {
   Spin();  // the next one costs 2
   Base::Events::FactionSelect::Fire(Faction::MysticRelics);
   ASSERT_TRUE(Board()->currentHighlightedFaction.has_value());
+  // The first coin change is the cost (the Goldhogs' coins may follow).
   struct Watcher {
+    bool seen = false;
     bool highlightedAtCost = false;
     void OnCoin(int, int) {
+      if (seen) return;
+      seen = true;
       highlightedAtCost = GameUI::instance->GetUnitManager()->currentHighlightedFaction.has_value();
     }
   } watcher;
