@@ -33,6 +33,12 @@ const AudioManager::EffectInfo AudioManager::Effects[EffectCount] = {
     {&AudioManager::resultSound, "Assets/Pellmont/Res/Audio/Result.mp3"},
 };
 
+std::vector<const char*> AudioManager::EffectPaths() {
+  std::vector<const char*> paths;
+  for (const EffectInfo& effect : Effects) paths.push_back(effect.path);
+  return paths;
+}
+
 // ---- set-up and volumes ----
 
 void AudioManager::Init() {

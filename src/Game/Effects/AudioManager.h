@@ -40,6 +40,8 @@ class AudioManager : public Veltrane::Asset::Singleton<AudioManager> {
   static constexpr std::array<const char*, 3> AttackPaths = {"Assets/Pellmont/Res/Audio/Attack2.mp3",
                                                              "Assets/Pellmont/Res/Audio/Attack3.mp3",
                                                              "Assets/Pellmont/Res/Audio/Attack6.mp3"};
+  // The paths of the one-shot effects, in the order of their table (a clip may serve two effects).
+  static std::vector<const char*> EffectPaths();
 
   // ---- set-up and volumes ----
   // Creates the object "AudioManager" with the effects and music sources, then applies the stored

@@ -1,15 +1,39 @@
 // The data-wide check: every resource path the game names is in the built catalogue, loads as what
 // it is, and (for templates) carries the components its code expects. Each issue that adds code
-// naming a resource adds its rows to the table.
+// naming a resource adds its rows to the table, naming the path by the code's own constant or path
+// function (so that renaming a path in code cannot leave this test green); literal paths are for
+// resources that only templates name.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include "Asset/Loader.h"
+#include "Game/Board/GameUI.h"
+#include "Game/Board/OnePlayer.h"
+#include "Game/Board/OtherPlayer.h"
+#include "Game/Board/Unit.h"
+#include "Game/Board/UnitManager.h"
+#include "Game/Effects/AudioManager.h"
+#include "Game/Effects/FloatingMgr.h"
+#include "Game/Effects/ToastManager.h"
+#include "Game/Effects/ToastMgr.h"
+#include "Game/Panels/AdvConfirmUI.h"
+#include "Game/Panels/CharacterUI.h"
+#include "Game/Panels/RelicUI.h"
+#include "Game/Panels/SetupUI.h"
+#include "Game/Panels/StartUI.h"
+#include "Game/Panels/TopUIManager.h"
+#include "Game/Relics/RelicBase.h"
+#include "Game/Relics/RelicMap.h"
+#include "Game/Relics/SelectRelicUI.h"
+#include "Game/Start/LoginUI.h"
+#include "Game/State/PathMgr.h"
+#include "Game/State/UnitMap.h"
 #include "Main/GameComponents.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/app/App.h"
@@ -34,7 +58,7 @@ struct Expect {
 };
 
 struct Row {
-  const char* path;
+  std::string path;  // the code's own constant or path function, wherever the code names it
   Kind kind;
   std::vector<Expect> components;
 };
@@ -47,47 +71,26 @@ const std::vector<Row>& Rows() {
        {{"", "Canvas"}, {"", "CanvasScaler"}, {"Badge", "Image"}, {"Title", "Text"}}},
       {"Assets/Pellmont/Res/Sprite/Test/Badge.png", Kind::Sprite, {}},
 
-      // Sound effects and music.
-      {"Assets/Pellmont/Res/Audio/Attack2.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/Attack3.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/Attack6.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/BackMusic.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/Box.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/Click.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/CoinAdd.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/CoinSpend.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/HealthAdd.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/Popup.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/Refresh.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/Result.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/StartBattle.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/Toast.mp3", Kind::Sound, {}},
-      {"Assets/Pellmont/Res/Audio/UnitPlace.mp3", Kind::Sound, {}},
-
       // Text toasts.
-      {"Assets/Pellmont/Res/Prefabs/ToastG.prefab",
-       Kind::Template,
-       {{"", "ToastG"}, {"", "CanvasGroup"}, {"Info", "Text"}}},
+      {ToastManager::ToastPath, Kind::Template, {{"", "ToastG"}, {"", "CanvasGroup"}, {"Info", "Text"}}},
       {"Assets/Pellmont/Res/Sprite/Toast/ToastBg.png", Kind::Sprite, {}},
 
       // Icon toasts.
-      {"Assets/Pellmont/Res/Prefabs/Toast.prefab",
-       Kind::Template,
-       {{"", "Toast"}, {"Icon", "Image"}, {"Value", "Text"}}},
-      {"Assets/Pellmont/Res/Sprite/Game/CoinD.png", Kind::Sprite, {}},
-      {"Assets/Pellmont/Res/Sprite/Game/ShieldD.png", Kind::Sprite, {}},
-      {"Assets/Pellmont/Res/Sprite/Game/HeartD.png", Kind::Sprite, {}},
-      {"Assets/Pellmont/Res/Sprite/Game/AttackC.png", Kind::Sprite, {}},
+      {ToastMgr::ToastPath, Kind::Template, {{"", "Toast"}, {"Icon", "Image"}, {"Value", "Text"}}},
+      {ToastMgr::CoinIconPath, Kind::Sprite, {}},
+      {ToastMgr::ShieldIconPath, Kind::Sprite, {}},
+      {ToastMgr::HealthIconPath, Kind::Sprite, {}},
+      {ToastMgr::AttackIconPath, Kind::Sprite, {}},
 
       // Fly texts.
-      {"Assets/Pellmont/Res/Prefabs/Floating.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
-      {"Assets/Pellmont/Res/Prefabs/FlyShield.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
-      {"Assets/Pellmont/Res/Prefabs/FlyHealth.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
-      {"Assets/Pellmont/Res/Prefabs/FlyAttack.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
-      {"Assets/Pellmont/Res/Prefabs/FlyDmgAmp.prefab", Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {FloatingMgr::CoinTextPath, Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {FloatingMgr::ShieldTextPath, Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {FloatingMgr::HealthTextPath, Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {FloatingMgr::AttackTextPath, Kind::Template, {{"", "Floating"}, {"", "Text"}}},
+      {FloatingMgr::DmgAmpTextPath, Kind::Template, {{"", "Floating"}, {"", "Text"}}},
 
       // The sign-in panel.
-      {"Assets/Pellmont/Res/Prefabs/LoginUI.prefab",
+      {LoginUI::ResPath,
        Kind::Template,
        {{"", "Canvas"},
         {"", "GraphicRaycaster"},
@@ -107,7 +110,7 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Prefabs/Character/Hero.anim", Kind::Animation, {}},
 
       // The board: the unit view, the three markers of a slot and the slot sockets.
-      {"Assets/Pellmont/Res/Prefabs/Unit.prefab",
+      {Unit::ResPath,
        Kind::Template,
        {{"", "Unit"},
         {"", "CanvasGroup"},
@@ -116,14 +119,14 @@ const std::vector<Row>& Rows() {
         {"Stars/Star2", "Image"},
         {"Stars/Star3", "Image"},
         {"Attack/Label", "Text"}}},
-      {"Assets/Pellmont/Res/Prefabs/HighLight.prefab", Kind::Template, {{"", "Image"}}},
-      {"Assets/Pellmont/Res/Prefabs/Box.prefab", Kind::Template, {{"", "Image"}}},
-      {"Assets/Pellmont/Res/Prefabs/Lock.prefab", Kind::Template, {{"", "Image"}}},
+      {UnitManager::HighLightPath, Kind::Template, {{"", "Image"}}},
+      {UnitManager::BoxPath, Kind::Template, {{"", "Image"}}},
+      {UnitManager::LockPath, Kind::Template, {{"", "Image"}}},
       {"Assets/Pellmont/Res/Sprite/Board/Slot.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Board/BenchSlot.png", Kind::Sprite, {}},
 
       // The hero and the enemy views.
-      {"Assets/Pellmont/Res/Prefabs/OnePlayer.prefab",
+      {OnePlayer::ResPath,
        Kind::Template,
        {{"", "OnePlayer"},
         {"Avatar", "SkeletonAnimation"},
@@ -134,7 +137,7 @@ const std::vector<Row>& Rows() {
         {"Shield/Label", "Text"},
         {"Damage", "Image"},
         {"Damage/Label", "Text"}}},
-      {"Assets/Pellmont/Res/Prefabs/OtherPlayer.prefab",
+      {OtherPlayer::ResPath,
        Kind::Template,
        {{"", "OtherPlayer"},
         {"AvatarButton", "Button"},
@@ -147,7 +150,7 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Prefabs/Character/Monster.anim", Kind::Animation, {}},
 
       // The relic choice panel and its cards.
-      {"Assets/Pellmont/Res/Prefabs/SelectRelicUI.prefab",
+      {SelectRelicUI::ResPath,
        Kind::Template,
        {{"", "Canvas"},
         {"", "GraphicRaycaster"},
@@ -160,11 +163,11 @@ const std::vector<Row>& Rows() {
         {"Body/CoinRefresh/Number", "Text"},
         {"Body/AdRefresh", "Button"},
         {"Body/AdRefresh/Label", "Text"}}},
-      {"Assets/Pellmont/Res/Prefabs/RelicBase.prefab",
+      {RelicBase::ResPath,
        Kind::Template,
        {{"", "RelicBase"}, {"", "Button"}, {"", "Image"}, {"Icon", "Image"}, {"Name", "Text"}, {"Detail", "Text"}}},
       // The settings panel.
-      {"Assets/Pellmont/Res/Prefabs/SetupUI.prefab",
+      {SetupUI::ResPath,
        Kind::Template,
        {{"", "Canvas"},
         {"", "GraphicRaycaster"},
@@ -177,7 +180,7 @@ const std::vector<Row>& Rows() {
         {"SetupBg/Confirm", "Button"},
         {"SetupBg/Confirm/Label", "Text"}}},
       // The outcome of a rewarded video.
-      {"Assets/Pellmont/Res/Prefabs/AdvConfirmUI.prefab",
+      {AdvConfirmUI::ResPath,
        Kind::Template,
        {{"", "Canvas"},
         {"", "GraphicRaycaster"},
@@ -187,7 +190,7 @@ const std::vector<Row>& Rows() {
         {"AdvBg/FirstBtn", "Button"},
         {"AdvBg/FirstBtn/Label", "Text"}}},
       // The top bar's relic icon.
-      {"Assets/Pellmont/Res/Prefabs/Relic.prefab", Kind::Template, {{"", "Image"}, {"", "Button"}}},
+      {TopUIManager::RelicIconPath, Kind::Template, {{"", "Image"}, {"", "Button"}}},
       // The popups' bodies, buttons, slider parts and icons; the result ribbons; the top bar.
       {"Assets/Pellmont/Res/Sprite/Panel/ResultBg.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Panel/StartBg.png", Kind::Sprite, {}},
@@ -219,11 +222,11 @@ const std::vector<Row>& Rows() {
       {"Assets/Pellmont/Res/Sprite/Top/SetupButton.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Top/CountDot.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Top/RelicSlot.png", Kind::Sprite, {}},
-      {"Assets/Pellmont/Res/Sprite/Character/Name.png", Kind::Sprite, {}},
+      {CharacterUI::HeroPicture, Kind::Sprite, {}},
 
       // The game screen: its components, the board's places, the anchors, the buttons with their
       // cost labels, the top bar; its own art.
-      {"Assets/Pellmont/Res/Prefabs/GameUI.prefab",
+      {GameUI::ResPath,
        Kind::Template,
        {{"", "Canvas"},
         {"", "GameUI"},
@@ -250,8 +253,7 @@ const std::vector<Row>& Rows() {
   return rows;
 }
 
-// Rows the game builds from numbers: every monster template, unit picture, faction icon and relic picture.
-// Numbered families: "{0}" in the path replaced by first .. last.
+// Families that only templates name: "{0}" in the path replaced by first .. last.
 struct Family {
   const char* path;
   int first;
@@ -262,13 +264,8 @@ struct Family {
 
 const std::vector<Family>& Families() {
   static const std::vector<Family> families = {
-      // The top bar's faction badges (Faction 1 to 5), each with its count label.
-      {"Assets/Pellmont/Res/Prefabs/Faction/{0}.prefab", 1, 5, Kind::Template, {{"", "Image"}, {"Label", "Text"}}},
       // The shop offers' backgrounds by rank 0 to 4.
       {"Assets/Pellmont/Res/Sprite/Game/Shop-{0}.png", 0, 4, Kind::Sprite, {}},
-      // The enemies' portraits and names by level (11 for every endless level).
-      {"Assets/Pellmont/Res/Sprite/Character/{0}.png", 1, 11, Kind::Sprite, {}},
-      {"Assets/Pellmont/Res/Sprite/Character/Monster/{0}.png", 1, 11, Kind::Sprite, {}},
   };
   return families;
 }
@@ -277,62 +274,62 @@ const std::vector<Family>& Families() {
 const std::vector<Row>& FamilyRows() {
   static const std::vector<Row> all = [] {
     std::vector<Row> out;
-    static std::vector<std::string> paths;  // keeps the spelt-out paths alive for the rows
-    paths.reserve(64);
     for (const Family& f : Families()) {
       for (int n = f.first; n <= f.last; ++n) {
         std::string p = f.path;
         p.replace(p.find("{0}"), 3, std::to_string(n));
-        paths.push_back(std::move(p));
+        out.push_back({std::move(p), f.kind, f.components});
       }
-    }
-    size_t k = 0;
-    for (const Family& f : Families()) {
-      for (int n = f.first; n <= f.last; ++n) out.push_back({paths[k++].c_str(), f.kind, f.components});
     }
     return out;
   }();
   return all;
 }
 
-// Rows the game builds from numbers: every monster template, unit picture and faction icon.
-const std::vector<Row>& NumberedRows() {
+// Rows the code builds with its own path functions and lists: every sound, monster template, unit
+// picture, faction icon and badge, relic picture and start-panel picture.
+const std::vector<Row>& CodeRows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> out;
-    static std::vector<std::string> paths;
-    for (int level = 1; level <= 11; ++level) {
-      paths.push_back("Assets/Pellmont/Res/Prefabs/Character/Monster" + std::to_string(level) + ".prefab");
+    std::set<std::string> seen;
+    auto add = [&](std::string path, Kind kind, std::vector<Expect> components = {}) {
+      if (seen.insert(path).second) out.push_back({std::move(path), kind, std::move(components)});
+    };
+    // Sound effects and music.
+    for (const char* path : AudioManager::EffectPaths()) add(path, Kind::Sound);
+    for (const char* path : AudioManager::AttackPaths) add(path, Kind::Sound);
+    add(AudioManager::BackMusicPath, Kind::Sound);
+    add(AudioManager::StartBattlePath, Kind::Sound);
+    // The monster avatars: one template per scripted level, 11 for every endless level.
+    for (int level = 1; level <= 12; ++level) {
+      add(OtherPlayer::MonsterPath(level), Kind::Template,
+          {{"", "SkeletonAnimation"},
+           {"Shadow", "Image"},
+           {"Body", "Image"},
+           {"Body/Head", "Image"},
+           {"Body/ArmL", "Image"},
+           {"Body/ArmR", "Image"}});
     }
-    const size_t monsters = paths.size();
+    // Every unit's picture and its faction's icon.
+    for (const auto& [id, unit] : UnitMap::Dic()) {
+      add(PathMgr::GetUnitAvatarPath(*unit), Kind::Sprite);
+      add(PathMgr::GetFactionPath(*unit), Kind::Sprite);
+    }
+    // The top bar's faction badges (Faction 1 to 5), each with its count label.
     for (int faction = 1; faction <= 5; ++faction) {
-      paths.push_back("Assets/Pellmont/Res/Sprite/Game/Faction-" + std::to_string(faction) + ".png");
+      add(TopUIManager::FactionBadgePath(faction), Kind::Template, {{"", "Image"}, {"Label", "Text"}});
     }
-    // The 41 units: faction * 100 + number.
-    const int perFaction[] = {5, 9, 9, 9, 9};
-    for (int faction = 1; faction <= 5; ++faction) {
-      for (int n = 1; n <= perFaction[faction - 1]; ++n) {
-        paths.push_back("Assets/Pellmont/Res/Sprite/Unit/" + std::to_string(faction) + "/" +
-                        std::to_string(faction * 100 + n) + ".png");
-      }
+    // Every relic's large card picture and small strip icon.
+    for (RelicId relic : RelicMap::GetAllRelicIds()) {
+      add(RelicBase::IconPathOf(relic), Kind::Sprite);
+      add(RelicUI::PicturePath(relic), Kind::Sprite);
+      add(TopUIManager::RelicPicturePath(relic), Kind::Sprite);
     }
-    // The 30 relics, 101 to 130: the large card picture and the small strip icon.
-    for (int relic = 101; relic <= 130; ++relic) {
-      paths.push_back("Assets/Pellmont/Res/Sprite/RelicD/" + std::to_string(relic) + ".png");
-      paths.push_back("Assets/Pellmont/Res/Sprite/Relic/" + std::to_string(relic) + ".png");
-    }
-    for (size_t i = 0; i < paths.size(); ++i) {
-      if (i < monsters) {
-        out.push_back({paths[i].c_str(),
-                       Kind::Template,
-                       {{"", "SkeletonAnimation"},
-                        {"Shadow", "Image"},
-                        {"Body", "Image"},
-                        {"Body/Head", "Image"},
-                        {"Body/ArmL", "Image"},
-                        {"Body/ArmR", "Image"}}});
-      } else {
-        out.push_back({paths[i].c_str(), Kind::Sprite, {}});
-      }
+    // The start panel's enemy portrait and name for every scripted level and the endless ones.
+    for (int level = 1; level <= 12; ++level) {
+      int picture = StartUI::PictureNumber(level);
+      add(StartUI::AvatarPath(picture), Kind::Sprite);
+      add(StartUI::NamePath(picture), Kind::Sprite);
     }
     return out;
   }();
@@ -400,7 +397,7 @@ class ResourcePathsTest : public ::testing::Test {
 
 TEST_F(ResourcePathsTest, EveryNamedResourceIsBuiltWithTheComponentsItsCodeExpects) {
   std::vector<Row> all = Rows();
-  all.insert(all.end(), NumberedRows().begin(), NumberedRows().end());
+  all.insert(all.end(), CodeRows().begin(), CodeRows().end());
   all.insert(all.end(), FamilyRows().begin(), FamilyRows().end());
   for (const Row& row : all) {
     SCOPED_TRACE(row.path);
