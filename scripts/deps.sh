@@ -7,7 +7,7 @@ VELTRANE_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libcurl4-openssl-dev zlib1g-dev nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  libvorbis-dev libunibreak-dev librsvg2-bin fonts-noto-cjk
+  libvorbis-dev libunibreak-dev libdeflate-dev librsvg2-bin fonts-noto-cjk
 )
 
 veltrane_missing_packages() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngDecoder.h"
 #include "engine/render/RenderDevice.h"
 
 namespace Engine {
@@ -134,6 +135,11 @@ std::shared_ptr<Sprite> Sprite::FromPng(std::span<const uint8_t> bytes, std::str
     Log::Error("sprite " + Label(name) + ": image size " + std::to_string(w) + " x " + std::to_string(h) +
                " is out of range");
     return nullptr;
+  }
+  // The content's own layouts, straight into the target's format; anything else the general way.
+  if (PngDecoder::Result fast = PngDecoder::DecodeArgb(bytes); fast.surface) {
+    auto pixels = std::make_shared<SpritePixels>(fast.surface, fast.opaque);
+    return std::make_shared<Sprite>(pixels, PixelRect{0, 0, fast.surface->w, fast.surface->h}, std::string(name));
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -101,6 +102,123 @@ TEST(Sprite, EveryPngLayoutDecodesToTheTargetFormatAsSdlConvertsIt) {
                 0)
           << "row " << y;
     }
+    SDL_FreeSurface(reference);
+  }
+}
+
+// A PNG written here, row by row with the filter `filterOf(y)`, so that every filter is used.
+struct PngSpec {
+  int width = 61, height = 23;
+  int channels = 4;                 // 3: RGB, 4: RGBA
+  std::vector<std::string> before;  // chunk types (empty bodies) written before the image data
+  bool badImageCrc = false;
+  int idatParts = 1;  // the image data split over this many chunks
+};
+
+void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& body, bool badCrc = false) {
+  const uint32_t len = static_cast<uint32_t>(body.size());
+  for (int i = 3; i >= 0; --i) png.push_back(static_cast<uint8_t>(len >> (8 * i)));
+  std::vector<uint8_t> typed(type, type + 4);
+  typed.insert(typed.end(), body.begin(), body.end());
+  png.insert(png.end(), typed.begin(), typed.end());
+  uint32_t crc = static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))) ^ (badCrc ? 1u : 0u);
+  for (int i = 3; i >= 0; --i) png.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+}
+
+std::vector<uint8_t> MakePng(const PngSpec& spec) {
+  const int bpp = spec.channels, n = spec.width * bpp;
+  std::vector<uint8_t> image(static_cast<size_t>(spec.height) * n);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 2654435761u) >> 13 ^ i / n * 9);
+  if (bpp == 4) {
+    for (size_t i = 3; i < image.size(); i += 8) image[i] = 255;  // some pixels opaque, some not
+  }
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < spec.height; ++y) {
+    const uint8_t* row = &image[static_cast<size_t>(y) * n];
+    const uint8_t* up = y > 0 ? row - n : nullptr;
+    const int filter = y % 5;
+    raw.push_back(static_cast<uint8_t>(filter));
+    for (int i = 0; i < n; ++i) {
+      int a = i >= bpp ? row[i - bpp] : 0, b = up ? up[i] : 0, c = (up && i >= bpp) ? up[i - bpp] : 0;
+      int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      int predictor[5] = {0, a, b, (a + b) / 2, (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c)};
+      raw.push_back(static_cast<uint8_t>(row[i] - predictor[filter]));
+    }
+  }
+  std::vector<uint8_t> packed(compressBound(static_cast<uLong>(raw.size())));
+  uLongf packedSize = static_cast<uLongf>(packed.size());
+  EXPECT_EQ(compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
+  packed.resize(packedSize);
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> header(13, 0);
+  for (int i = 0; i < 4; ++i) {
+    header[3 - i] = static_cast<uint8_t>(spec.width >> (8 * i));
+    header[7 - i] = static_cast<uint8_t>(spec.height >> (8 * i));
+  }
+  header[8] = 8;
+  header[9] = spec.channels == 4 ? 6 : 2;
+  PutChunk(png, "IHDR", header);
+  for (const std::string& type : spec.before) {
+    std::vector<uint8_t> body;
+    if (type == "tRNS") body = {0, 7, 0, 7, 0, 7};
+    if (type == "bKGD") body = {0, 1, 0, 2, 0, 3};
+    PutChunk(png, type.c_str(), body);
+  }
+  const size_t part = packed.size() / spec.idatParts + 1;
+  for (size_t at = 0; at < packed.size(); at += part) {
+    std::vector<uint8_t> piece(packed.begin() + at, packed.begin() + std::min(packed.size(), at + part));
+    PutChunk(png, "IDAT", piece, spec.badImageCrc);
+  }
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+// What SDL_image and SDL's converter make of the bytes (null when SDL_image refuses them).
+SDL_Surface* Reference(const std::vector<uint8_t>& png) {
+  SDL_Surface* decoded = IMG_LoadTyped_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1, "PNG");
+  if (!decoded) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(decoded);
+  return argb;
+}
+
+TEST(Sprite, PngsDecodeToTheSamePixelsAsSdlImageDoesAndAreRefusedWhenItRefuses) {
+  struct Case {
+    const char* name;
+    PngSpec spec;
+  };
+  const Case cases[] = {
+      {"RGBA, every filter", {}},
+      {"RGB, every filter", {.channels = 3}},
+      {"image data in several chunks, an ancillary chunk first", {.before = {"bKGD"}, .idatParts = 4}},
+      {"one pixel", {.width = 1, .height = 1, .channels = 3}},
+      {"a transparent colour", {.channels = 3, .before = {"tRNS"}}},
+      {"a bad checksum", {.badImageCrc = true}},
+      {"an unknown critical chunk", {.before = {"ABCD"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> png = MakePng(c.spec);
+    SDL_Surface* reference = Reference(png);
+    LogCapture log;
+    auto sprite = Sprite::FromPng(png, c.name);
+    ASSERT_EQ(sprite != nullptr, reference != nullptr);
+    if (!reference) {
+      EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+      continue;
+    }
+    SDL_Surface* mine = sprite->Pixels()->Surface();
+    ASSERT_EQ(mine->w, reference->w);
+    ASSERT_EQ(mine->h, reference->h);
+    bool opaque = true;
+    for (int y = 0; y < mine->h; ++y) {
+      const auto* a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(mine->pixels) + y * mine->pitch);
+      const auto* b =
+          reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(reference->pixels) + y * reference->pitch);
+      EXPECT_EQ(std::memcmp(a, b, mine->w * 4), 0) << "row " << y;
+      for (int x = 0; x < mine->w; ++x) opaque = opaque && (b[x] >> 24) == 0xff;
+    }
+    EXPECT_EQ(sprite->Pixels()->Opaque(), opaque);
     SDL_FreeSurface(reference);
   }
 }
