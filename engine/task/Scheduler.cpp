@@ -35,8 +35,6 @@ bool detail::PostToMainThread(std::function<void()> fn) {
   return true;
 }
 
-void detail::AssertMainThread(const char* what) { MainThread::Check(what); }
-
 void Scheduler::Push(Heap& heap, Entry e) {
   heap.push_back(std::move(e));
   std::push_heap(heap.begin(), heap.end(), std::greater<Entry>());

@@ -95,8 +95,6 @@ void UnregisterFrame(FrameLink* link);
 bool OffMainThread();
 // Hands `fn` to the main thread's next main-thread phase; false (and `fn` dropped) when no app runs.
 bool PostToMainThread(std::function<void()> fn);
-// Checks, in debug builds, that the caller is on the main thread (`what` names the operation).
-void AssertMainThread(const char* what);
 
 struct BindToken {
   std::weak_ptr<Object> object;
