@@ -293,4 +293,22 @@ TEST_F(ActionsEconomyTest, AWhollySummonedGourdGrowsIntoAUnitWhoseSaleGivesNoCop
   }
 }
 
+TEST_F(ActionsEconomyTest, AGrowthWhoseViewCannotBeMadeLeavesThePlaceEmpty) {
+  std::shared_ptr<UnitActor> gourd = Put(UnitId::MysticGourd, 7);
+  Board()->SetBoxActive(7, true);
+  {
+    UnitTemplateMissing missing;
+    Act(gourd, {7});
+  }
+  EXPECT_EQ(UnitAt(7), nullptr);
+  ExpectViewsInStep();
+  EXPECT_TRUE(h.Log().Contains("的单位视图无法创建，位置7留空", Engine::LogLevel::Error));
+  EXPECT_TRUE(LitBoxes().empty());
+  // The place takes a unit again as soon as views can be made.
+  std::shared_ptr<UnitActor> lance = Put(UnitId::FireLance, 0);
+  Act(lance, {0});
+  EXPECT_EQ(UnitAt(1)->oneUnit->unitId, UnitId::MysticGourd);
+  ExpectViewsInStep();
+}
+
 }  // namespace

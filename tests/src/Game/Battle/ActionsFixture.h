@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "Asset/CRC.h"
 #include "Asset/Loader.h"
+#include "Game/Board/Unit.h"
 #include "Game/Effects/Floating.h"
 #include "Game/Effects/FloatingMgr.h"
 #include "Game/State/UnitPool.h"
@@ -179,6 +182,33 @@ class ActionsFixture : public GameScreenTest::GameScreenFixture {
 
  private:
   std::vector<Engine::Ref<Floating>> seen_;
+};
+
+// Takes the unit view's template out of the catalogue while it lives.
+class UnitTemplateMissing {
+ public:
+  UnitTemplateMissing() : key_(Veltrane::Asset::CRC::PathKey(Unit::ResPath)) {
+    Veltrane::Asset::Loader& loader = *Veltrane::Asset::Loader::Instance();
+    auto& assets = *loader.ConfigData()->AssetArray;
+    entry_ = assets.at(key_);
+    assets.erase(key_);
+    if (auto it = loader.AssetDic.find(key_); it != loader.AssetDic.end()) {
+      record_ = it->second;
+      loader.AssetDic.erase(it);
+    }
+  }
+  ~UnitTemplateMissing() {
+    Veltrane::Asset::Loader& loader = *Veltrane::Asset::Loader::Instance();
+    (*loader.ConfigData()->AssetArray)[key_] = *entry_;
+    if (record_) loader.AssetDic[key_] = record_;
+  }
+  UnitTemplateMissing(const UnitTemplateMissing&) = delete;
+  UnitTemplateMissing& operator=(const UnitTemplateMissing&) = delete;
+
+ private:
+  uint32_t key_;
+  std::optional<Veltrane::Asset::Config::Asset> entry_;
+  std::shared_ptr<Veltrane::Asset::AssetRef> record_;
 };
 
 // `text` matches `pattern`, read literally except that "{a|b}" stands for either of a, b.

@@ -2,44 +2,14 @@
 // board's record and its views never disagree, and nothing reacts to a summon that did not happen.
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "Asset/CRC.h"
-#include "Game/Board/Unit.h"
 #include "Game/Relics/RelicId.h"
+#include "src/Game/Battle/ActionsFixture.h"
 #include "src/Game/Board/BoardViewFixture.h"
 #include "src/Game/State/StateFixture.h"
 
 namespace {
 
-using Veltrane::Asset::Loader;
-
-// Takes the unit view's template out of the catalogue while it lives.
-class UnitTemplateMissing {
- public:
-  UnitTemplateMissing() : key_(Veltrane::Asset::CRC::PathKey(Unit::ResPath)) {
-    Loader& loader = *Loader::Instance();
-    auto& assets = *loader.ConfigData()->AssetArray;
-    entry_ = assets.at(key_);
-    assets.erase(key_);
-    if (auto it = loader.AssetDic.find(key_); it != loader.AssetDic.end()) {
-      record_ = it->second;
-      loader.AssetDic.erase(it);
-    }
-  }
-  ~UnitTemplateMissing() {
-    Loader& loader = *Loader::Instance();
-    (*loader.ConfigData()->AssetArray)[key_] = *entry_;
-    if (record_) loader.AssetDic[key_] = record_;
-  }
-  UnitTemplateMissing(const UnitTemplateMissing&) = delete;
-  UnitTemplateMissing& operator=(const UnitTemplateMissing&) = delete;
-
- private:
-  uint32_t key_;
-  std::optional<Veltrane::Asset::Config::Asset> entry_;
-  std::shared_ptr<Veltrane::Asset::AssetRef> record_;
-};
+using ActionsTest::UnitTemplateMissing;
 
 class UnbuiltViewTest : public BoardTest::BoardViewFixture {};
 
