@@ -111,6 +111,7 @@ Vec2 Monkey::RandomPoint() {
 Vec2 Monkey::TargetPoint() {
   Engine::UiSystem* ui = Engine::UiSystem::Current();
   if (!ui) return RandomPoint();
+  ui->Raycast({0, 0});  // lays out and rebuilds the draw list of what is there now
   const auto& items = ui->Tree().Items();
   std::vector<const Engine::UiDrawItem*> hittable;
   for (const auto& item : items) {
@@ -227,7 +228,7 @@ MonkeyReport Monkey::Run() {
   const int64_t firstFrame = d_.Frames();
   PlayerOptions po;
   po.seed = o_.seed;
-  po.levels = 1000000;  // never "done": the bot only goes on
+  po.playOn = true;
   po.shots = o_.shots;
   Player bot(d_, po);
   int sinceBot = 0;

@@ -118,18 +118,28 @@ bool Player::PlayTurns(int turns) {
   const auto& g = GameLogic::Instance()->gameData;
   int begun = 0;
   int lastTurn = g ? g->turn : -1;
-  int lastLevel = EnemyLevel();
-  for (;;) {
-    Outcome out = Tick();
-    if (out == Outcome::Stuck) return false;
-    if (out != Outcome::Playing) return true;
+  const int level = EnemyLevel();
+  bool stuck = false;
+  PlayUntil([&] {
     const auto& now = GameLogic::Instance()->gameData;
     int turn = now ? now->turn : -1;
-    if (EnemyLevel() != lastLevel) return true;
+    if (EnemyLevel() != level) return true;
     if (turn != lastTurn) {
       lastTurn = turn;
-      if (++begun >= turns) return true;
+      ++begun;
     }
+    return begun >= turns;
+  });
+  stuck = !why_.empty();
+  return !stuck;
+}
+
+bool Player::PlayUntil(const std::function<bool()>& done) {
+  why_.clear();
+  for (;;) {
+    if (done()) return true;
+    Outcome out = Tick();
+    if (out != Outcome::Playing) return done();
   }
 }
 
@@ -163,7 +173,7 @@ Player::Outcome Player::Tick() {
            ")";
     return Outcome::Stuck;
   }
-  if (s == Screen::Result) {
+  if (s == Screen::Result && !o_.playOn) {
     Matrix* m = LiveMatrix();
     Node* panel = TopPanelNode();
     bool victory =

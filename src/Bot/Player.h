@@ -9,6 +9,7 @@
 // run), it stops and says what it saw.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -21,6 +22,8 @@ struct PlayerOptions {
   uint64_t seed = 1;
   // The bot stops once this level is won (or the run is lost).
   int levels = 10;
+  // Never done: after a defeat a new run, and no last level (the monkey's bot).
+  bool playOn = false;
   // Each screen and panel met is saved here once, as <screen>.png (nothing when empty).
   std::filesystem::path shots;
   // A soft lock: this many frames without a press that changed anything ...
@@ -53,6 +56,9 @@ class Player {
   // Plays from wherever the game is until `turns` more turns have begun, a level ends, or a soft
   // lock; true when the game went on (false: a soft lock, described by Why()).
   bool PlayTurns(int turns);
+  // Plays until `done` holds (tested before each move), the run ends or a soft lock; whether
+  // `done` held.
+  bool PlayUntil(const std::function<bool()>& done);
   const std::string& Why() const { return why_; }
   int ReachedLevel() const { return reachedLevel_; }
 

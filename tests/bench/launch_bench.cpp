@@ -3,37 +3,18 @@
 // both started from here and waited for, in turn, so the two meet the same machine. Goal: the
 // launch <= 3 x the bare SDL start (BM_LaunchOverBareSdl: ratio).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "Ratio.h"
+#include "Spawn.h"
 #include "engine/core/Paths.h"
-
-extern char** environ;
 
 namespace {
 
 // Runs a program of this folder to its end, its output thrown away; false when it did not start
 // or did not exit with 0.
-bool Run(const char* name) {
-  std::string path = (Engine::Paths::ExecutableDir() / name).string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {path.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool Run(const char* name) { return Spawn::Run((Engine::Paths::ExecutableDir() / name).string()).Ok(); }
 
 void RunEach(benchmark::State& state, const char* name) {
   for (auto _ : state) {
