@@ -26,26 +26,29 @@ uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
   return pb <= pc ? b : c;
 }
 
-// Undoes one row's filter in place; `prev` is the previous unfiltered row (zeros for the first).
+// Undoes one row's filter: `in` filtered, `row` unfiltered, `prev` the previous unfiltered row
+// (zeros for the first).
 template <int Bpp>
-bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prev, size_t n) {
+bool Unfilter(uint8_t filter, const uint8_t* in, uint8_t* row, const uint8_t* prev, size_t n) {
   switch (filter) {
     case 0:
+      std::memcpy(row, in, n);
       return true;
     case 1:
-      for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
+      for (size_t i = 0; i < Bpp; ++i) row[i] = in[i];
+      for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(in[i] + row[i - Bpp]);
       return true;
     case 2:
-      for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+      for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(in[i] + prev[i]);
       return true;
     case 3:
-      for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
-      for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + ((row[i - Bpp] + prev[i]) >> 1));
+      for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<uint8_t>(in[i] + (prev[i] >> 1));
+      for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(in[i] + ((row[i - Bpp] + prev[i]) >> 1));
       return true;
     case 4:
-      for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+      for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<uint8_t>(in[i] + prev[i]);
       for (size_t i = Bpp; i < n; ++i)
-        row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - Bpp], prev[i], prev[i - Bpp]));
+        row[i] = static_cast<uint8_t>(in[i] + Paeth(row[i - Bpp], prev[i], prev[i - Bpp]));
       return true;
     default:
       return false;
@@ -53,16 +56,18 @@ bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prev, size_t n) {
 }
 
 // Unfilters the inflated rows and writes them to `out` as ARGB8888; false for a bad filter byte.
+// `raw` may lie in the tail of `out`'s own pixels: row y of `raw` is read before row y of `out` is
+// written, and writing that row never reaches the rows of `raw` after it.
 template <int Bpp>
-bool Convert(uint8_t* raw, uint32_t w, uint32_t h, SDL_Surface* out, bool& opaque) {
+bool Convert(const uint8_t* raw, uint32_t w, uint32_t h, SDL_Surface* out, bool& opaque) {
   const size_t n = static_cast<size_t>(w) * Bpp;
-  const std::vector<uint8_t> zeros(n, 0);
-  const uint8_t* prev = zeros.data();
+  std::vector<uint8_t> rows(2 * n, 0);  // the previous row and this one, unfiltered
+  uint8_t* prev = rows.data();
+  uint8_t* row = rows.data() + n;
   uint32_t alphas = 0xff;
   for (uint32_t y = 0; y < h; ++y) {
-    uint8_t* line = raw + static_cast<size_t>(y) * (n + 1);
-    uint8_t* row = line + 1;
-    if (!Unfilter<Bpp>(line[0], row, prev, n)) return false;
+    const uint8_t* line = raw + static_cast<size_t>(y) * (n + 1);
+    if (!Unfilter<Bpp>(line[0], line + 1, row, prev, n)) return false;
     uint32_t* dst =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
     for (uint32_t x = 0; x < w; ++x) {
@@ -71,7 +76,7 @@ bool Convert(uint8_t* raw, uint32_t w, uint32_t h, SDL_Surface* out, bool& opaqu
       alphas &= a;
       dst[x] = a << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
     }
-    prev = row;
+    std::swap(prev, row);
   }
   opaque = alphas == 0xff;
   return true;
@@ -85,7 +90,9 @@ Result DecodeArgb(std::span<const uint8_t> bytes) {
   const size_t size = bytes.size();
   uint32_t w = 0, h = 0;
   int bpp = 0;
-  std::vector<uint8_t> idat;
+  // The image data: the one chunk's bytes where they are, or several chunks' joined.
+  std::span<const uint8_t> idat;
+  std::vector<uint8_t> joined;
   bool ended = false;
   for (size_t p = 8; p < size && !ended;) {
     if (size - p < 12) return {};
@@ -110,7 +117,13 @@ Result DecodeArgb(std::span<const uint8_t> bytes) {
         return {};
       }
     } else if (Is(type, "IDAT")) {
-      idat.insert(idat.end(), body, body + len);
+      if (idat.empty()) {
+        idat = {body, len};
+      } else {
+        if (joined.empty()) joined.assign(idat.begin(), idat.end());
+        joined.insert(joined.end(), body, body + len);
+        idat = joined;
+      }
     } else if (Is(type, "IEND")) {
       ended = true;
     } else if (Is(type, "tRNS") || (type[0] & 0x20) == 0) {
@@ -120,20 +133,30 @@ Result DecodeArgb(std::span<const uint8_t> bytes) {
     p += 12 + static_cast<size_t>(len);
   }
   if (!ended || idat.empty()) return {};
-  const size_t rowBytes = static_cast<size_t>(w) * bpp + 1;
-  std::vector<uint8_t> raw(rowBytes * h);
-  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-  if (!inflater) return {};
-  size_t got = 0;
-  const libdeflate_result rc =
-      libdeflate_zlib_decompress(inflater, idat.data(), idat.size(), raw.data(), raw.size(), &got);
-  libdeflate_free_decompressor(inflater);
-  if (rc != LIBDEFLATE_SUCCESS || got != raw.size()) return {};
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return {};
+  // RGB rows inflate into the tail of the picture itself (they are smaller than its rows): no
+  // buffer of their own to allocate and touch.
+  const size_t rawSize = (static_cast<size_t>(w) * bpp + 1) * h;
+  const size_t outSize = static_cast<size_t>(out->pitch) * h;
+  std::vector<uint8_t> separate;
+  uint8_t* raw = nullptr;
+  if (rawSize <= outSize && static_cast<size_t>(out->pitch) == static_cast<size_t>(w) * 4) {
+    raw = static_cast<uint8_t*>(out->pixels) + (outSize - rawSize);
+  } else {
+    separate.resize(rawSize);
+    raw = separate.data();
+  }
+  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  size_t got = 0;
+  const libdeflate_result rc = inflater
+                                   ? libdeflate_zlib_decompress(inflater, idat.data(), idat.size(), raw, rawSize, &got)
+                                   : LIBDEFLATE_BAD_DATA;
+  if (inflater) libdeflate_free_decompressor(inflater);
   Result r;
-  const bool ok = bpp == 3 ? Convert<3>(raw.data(), w, h, out, r.opaque) : Convert<4>(raw.data(), w, h, out, r.opaque);
+  const bool ok = rc == LIBDEFLATE_SUCCESS && got == rawSize &&
+                  (bpp == 3 ? Convert<3>(raw, w, h, out, r.opaque) : Convert<4>(raw, w, h, out, r.opaque));
   if (!ok) {
     SDL_FreeSurface(out);
     return {};

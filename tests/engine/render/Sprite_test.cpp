@@ -192,6 +192,10 @@ TEST(Sprite, PngsDecodeToTheSamePixelsAsSdlImageDoesAndAreRefusedWhenItRefuses) 
       {"RGB, every filter", {.channels = 3}},
       {"image data in several chunks, an ancillary chunk first", {.before = {"bKGD"}, .idatParts = 4}},
       {"one pixel", {.width = 1, .height = 1, .channels = 3}},
+      // RGB rows inflate into the tail of the picture: rows of every shape must come out whole.
+      {"RGB, one pixel wide", {.width = 1, .height = 40, .channels = 3}},
+      {"RGB, two pixels wide and tall", {.width = 2, .height = 97, .channels = 3}},
+      {"RGB, wide and short", {.width = 513, .height = 3, .channels = 3}},
       {"a transparent colour", {.channels = 3, .before = {"tRNS"}}},
       {"a bad checksum", {.badImageCrc = true}},
       {"an unknown critical chunk", {.before = {"ABCD"}}},
