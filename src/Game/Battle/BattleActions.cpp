@@ -130,19 +130,6 @@ Engine::Task<void> BattleManager::RunFallbackAction(std::shared_ptr<BattleManage
 // ---- the kinds whose own action is still the plain attack ----
 // (The other kinds act in BattleManagerActions.cpp and BattleManagerEconomy.cpp.)
 
-Engine::Task<void> BattleManager::DoOracleDisc(std::shared_ptr<UnitActor> unitActor) {
-  return DoPlainAttack(std::move(unitActor));
-}
 Engine::Task<void> BattleManager::DoFlamehammer(std::shared_ptr<UnitActor> unitActor) {
   return DoPlainAttack(std::move(unitActor));
 }
-
-// ---- the passives' hooks ----
-
-Engine::Task<void> BattleManager::OnCoinChangeAdd(int, int) { return Engine::CompletedTask(); }
-Engine::Task<void> BattleManager::OnOnePKEnd() { return Engine::CompletedTask(); }
-Engine::Task<void> BattleManager::OnPlayerIsHurt(int) { return Engine::CompletedTask(); }
-Engine::Task<void> BattleManager::OnUnitSummonedPassiveSkills(UnitId, int) { return Engine::CompletedTask(); }
-void BattleManager::OnUnitBought(UnitId) {}
-Engine::Task<void> BattleManager::ApplyStormforkSellPassive(int) { return Engine::CompletedTask(); }
-void BattleManager::ApplyPagodaExtraAttackPassive() {}

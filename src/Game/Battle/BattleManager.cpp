@@ -316,13 +316,6 @@ Engine::Task<void> BattleManager::RunEnemyTurn(std::shared_ptr<BattleManager> se
   }
 }
 
-Engine::Task<void> BattleManager::OnTurnStart() {
-  std::shared_ptr<Matrix> matrix = LiveMatrix();
-  if (matrix && matrix->IsBattleDefeat()) return Engine::CompletedTask();
-  UpdateEnemyAttack();
-  return Engine::CompletedTask();
-}
-
 void BattleManager::UpdateEnemyAttack() {
   GameLogic* logic = gameLogic ? gameLogic : GameLogic::Instance();
   if (!logic->enemyDB || !logic->gameData) return;

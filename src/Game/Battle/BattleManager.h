@@ -79,8 +79,6 @@ class BattleManager : public Engine::Component {
   // One enemy attack unless the battle has ended; the hurt passives and relic effects for health
   // that was actually lost. The turn is the player's again afterwards in every case.
   Engine::Task<void> EnemyTurn();
-  // The turn start: unless the battle is lost, the enemy's attack grows by the level's increase.
-  Engine::Task<void> OnTurnStart();
   void UpdateEnemyAttack();
   // Every wheel unit under a turn boost gets its saved attack back.
   void ResetAllUnitsAttack();
@@ -92,17 +90,6 @@ class BattleManager : public Engine::Component {
   // coin reward is paid once all the same.
   void ShowResultUI(bool isVictory);
   Engine::Task<void> GiveVictoryCoinReward();
-
-  // ---- hooks of the passives (their bodies live with the passives) ----
-  Engine::Task<void> OnCoinChangeAdd(int prevCoin, int nowCoin);
-  Engine::Task<void> OnOnePKEnd();
-  // The hurt passives, for a health loss of at least 1.
-  Engine::Task<void> OnPlayerIsHurt(int hurtValue);
-  Engine::Task<void> OnUnitSummonedPassiveSkills(UnitId unitId, int position);
-  void OnUnitBought(UnitId unitId);
-  Engine::Task<void> ApplyStormforkSellPassive(int star);
-  // The Pagoda step at the start of an extra attack round's sequence.
-  void ApplyPagodaExtraAttackPassive();
 
   // ---- fly-and-apply helpers (BattleManagerPassives.cpp) ----
   // Each flies a value from `startTrans` (half a unit above its origin) to the hero anchor `one` or
@@ -120,6 +107,80 @@ class BattleManager : public Engine::Component {
   // The unit's coins (UnitDetailMgr::SpawnCoin) fly from its slot view to the hero, then
   // PlayerDB::AddCoin, awaited with the coin-gain chain it runs.
   Engine::Task<void> FlyCoinToPlayer(std::shared_ptr<UnitActor> unitActor);
+
+  // ---- passives by trigger (BattleManagerPassives.cpp) ----
+  // The dispatchers. Coin gain, spin end, hurt and summon hold the passive window while they run.
+  // Every coin gain (the awaitable listener of E_CoinChangeAdd): Dagger, GroundSpikes, HookedSickle,
+  // IronFan, MeteorHammer.
+  Engine::Task<void> OnCoinChangeAdd(int prevCoin, int nowCoin);
+  // The turn start (nothing after a defeat): the enemy's attack grows, then the BeastShield
+  // self-damage, the BeastShield and RingBlade amplifications.
+  Engine::Task<void> OnTurnStart();
+  // After a spin that did not end the battle: TwinAxes, then the FrostSpear counter (not awaited).
+  Engine::Task<void> OnOnePKEnd();
+  // For a health loss of at least 1: Scimitar, BoneSpear, TotemAltar, WarDrum, DemonMask,
+  // FlyingClaw, Wolfbane.
+  Engine::Task<void> OnPlayerIsHurt(int hurtValue);
+  // A unit has just arrived at `summonedPosition`: SpiritZither; for a MachinaSect unit JadeDisc,
+  // Cauldron and IronUmbrella; then the GearMatrix rounds.
+  Engine::Task<void> OnUnitSummonedPassiveSkills(UnitId summonedUnitId, int summonedPosition);
+  // A purchase (the bought unit already placed): SunsetBow.
+  void OnUnitBought();
+  // A sale: Stormfork. Started without awaiting; the star is only logged.
+  Engine::Task<void> ApplyStormforkSellPassive(int soldUnitStar);
+  // The passives, one per kind and trigger.
+  Engine::Task<void> ApplyDaggerAddShield(int prevCoin, int nowCoin);
+  void ApplyGroundSpikesAdjacentAttack();
+  void GroundSpikesAdjacentAttack(int slotIndex, std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> ApplyToHookedSickle(int prevCoin, int nowCoin);
+  void ApplyToIronFan(int prevCoin, int nowCoin);
+  void ApplyToMeteorHammer(int prevCoin, int nowCoin);
+  Engine::Task<void> ApplyTwinAxesHeal();
+  Engine::Task<void> ApplyToScimitar(int hurtValue);
+  void ApplyBoneSpearAdjacentAttack();
+  void BoneSpearAdjacentAttack(int slotIndex, std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> ApplyTotemAltarDamageAccumulation(int hurtValue);
+  void ApplyWarDrumDamageAccumulation(int hurtValue);
+  void ApplyDemonMaskMaxHealthIncrease(int hurtValue);
+  Engine::Task<void> ApplySpiritZitherSummonPassive();
+  void ApplyJadeDiscSummonPassive(int summonedPosition);
+  void ApplyJadeDiscAdjacentBoost(int jadeDiscPosition, std::shared_ptr<UnitActor> jadeDisc, int summonedPosition);
+  Engine::Task<void> ApplyCauldronSummonPassive();
+  void ApplyIronUmbrellaSummonPassive();
+  void ApplySunsetBowPurchasePassive();
+  void ApplySunsetBowAdjacentAttackBoost(int sunsetBowPosition, std::shared_ptr<UnitActor> sunsetBow);
+
+  // ---- enemy debuffs (BattleManagerDebuffs.cpp) ----
+  // Each amplification or reduction is one negative effect on the enemy: the HeavenBlade counters
+  // advance and the DragonSlayers gain for each.
+  Engine::Task<void> ApplyBeastShieldSelfDamage();
+  Engine::Task<void> ApplyBeastShieldDamageAmplification();
+  Engine::Task<void> ApplyRingBladeTurnStartDamageAmplification();
+  Engine::Task<void> ApplyFlyingClawDamageAmplification(int hurtValue);
+  Engine::Task<void> ApplyWolfbaneEnemyAttackReduction(int hurtValue);
+  // The Flamehammer's raise, before its strike.
+  Engine::Task<void> ApplyFlamehammerDamageMultiplier(std::shared_ptr<UnitActor> unitActor);
+  // After every spin: each FrostSpear counts it, and every 4th lowers the enemy's attack.
+  Engine::Task<void> ApplyFrostSpearRotationCounter();
+  Engine::Task<void> ApplyFrostSpearEnemyAttackReduction(std::shared_ptr<UnitActor> frostSpear);
+  // One negative effect.
+  Engine::Task<void> ApplyHeavenBladeNegativeEffectCounter();
+  void ApplyDragonSlayerNegativeEffectPassive();
+
+  // ---- extra attack rounds (BattleManagerExtraRounds.cpp) ----
+  // The OracleDisc's round over 1..star+1 units that are not OracleDiscs, with its wheel walk.
+  Engine::Task<void> TriggerOracleDiscExtraAttack(std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> ExecuteOracleDiscExtraAttack(std::vector<int> unitList);
+  // The open wheel slots, ascending, holding a unit that is not an OracleDisc / a GearMatrix.
+  std::vector<int> GetNonOracleDiscUnits() const;
+  std::vector<int> GetNonGearMatrixUnits() const;
+  // After every summon: one round per GearMatrix on the wheel over 1..star other units, no walk.
+  Engine::Task<void> ApplyGearMatrixSummonPassive();
+  // 1..maxCount of the slots (the count drawn first), in shuffled order; none from an empty source.
+  static std::vector<int> SelectRandomUnits(std::vector<int> sourceUnits, int maxCount);
+  // Every Pagoda on the wheel raises every other unit on the open wheel slots for good.
+  void ApplyPagodaExtraAttackPassive();
+  void ApplyPagodaAttackBoostToAllUnits(int attackBonus, int pagodaPosition);
 
   // ---- the plain attack and the unit actions (one per kind) ----
   // The basic attack, then the unit's marker is hidden.

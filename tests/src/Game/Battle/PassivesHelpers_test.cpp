@@ -12,12 +12,7 @@ namespace {
 
 using namespace PassivesTest;
 
-class PassivesHelpersTest : public PassivesFixture {
- public:
-  using PassivesFixture::bm;
-  using PassivesFixture::Place;
-  using PassivesFixture::SlotNode;
-};
+using PassivesHelpersTest = PassivesFixture;
 
 struct HelperCase {
   const char* name;

@@ -1,0 +1,167 @@
+// The extra attack rounds of the battle component: an additional attack sequence, inside a running
+// spin, over wheel slots chosen at random. The OracleDisc's action starts one after its strike (over
+// units that are not OracleDiscs, with its own wheel walk); every summon starts one per GearMatrix on
+// the wheel (over units that are not GearMatrices, without a walk). Before each round, and at the
+// start of every attack sequence of a relic spin, each Pagoda raises the other units on the open
+// wheel slots for good. A round saves the spin-selection markers before it changes anything and puts
+// them back when its sequence has ended. Rounds nest: a unit acting in a round may summon or be an
+// OracleDisc and so start rounds of its own.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Game/Battle/BattleManager.h"
+#include "Game/Battle/BattleWheel.h"
+#include "Game/Board/UnitManager.h"
+#include "Game/State/PlayerDB.h"
+#include "Game/State/UnitActor.h"
+#include "Game/State/UnitDetailMgr.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+std::string S(int64_t value) { return std::to_string(value); }
+
+// The open wheel slots, ascending, that hold a unit of any kind but `excluded`.
+std::vector<int> OpenSlotsWithUnitsBut(UnitId excluded) {
+  std::vector<int> out;
+  for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
+    std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);
+    if (unit && BattleWheel::IsOpen(slot) && !BattleWheel::Is(unit.get(), excluded)) out.push_back(slot);
+  }
+  return out;
+}
+
+std::vector<bool> SaveMarkers(BattleManager& battle) {
+  UnitManager* board = battle.unitManager.Get();
+  return board ? board->GetCurrentBoxStates() : std::vector<bool>{};
+}
+
+void RestoreMarkers(BattleManager& battle, const std::vector<bool>& saved) {
+  if (UnitManager* board = battle.unitManager.Get()) board->RestoreBoxStates(&saved);
+}
+
+Engine::Task<void> RunOracleDisc(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> disc) {
+  co_await Engine::BindTo(self.get());
+  if (!disc) co_return;
+  // Its catalogue attack is 0: it strikes only once raised.
+  if (disc->TotalAttack() >= 1) {
+    Engine::Task<void> strike = self->AtttackToEnemy(disc);
+    co_await strike;
+  }
+  Engine::Task<void> round = self->TriggerOracleDiscExtraAttack(disc);
+  co_await round;
+  self->SetBox(disc->posIndex, false);
+}
+
+Engine::Task<void> RunOracleDiscRound(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> disc) {
+  co_await Engine::BindTo(self.get());
+  if (!disc) co_return;
+  const int maxCount = UnitDetailMgr::OracleDiscExtraAttackUnits(*disc);
+  Engine::Log::Info("卦盘被动技能触发：启动额外攻击回合，最多选中" + S(maxCount) + "个单位");
+  std::vector<bool> saved = SaveMarkers(*self);
+  self->ApplyPagodaExtraAttackPassive();
+  std::vector<int> source = self->GetNonOracleDiscUnits();
+  std::vector<int> chosen = BattleManager::SelectRandomUnits(source, maxCount);
+  Engine::Log::Info("卦盘被动技能：从" + S(static_cast<int64_t>(source.size())) + "个非卦盘单位中选择了" +
+                    S(static_cast<int64_t>(chosen.size())) + "个单位进行额外攻击");
+  // A failure in the round's sequence passes on with the markers as the round left them.
+  Engine::Task<void> round = self->ExecuteOracleDiscExtraAttack(std::move(chosen));
+  co_await round;
+  RestoreMarkers(*self, saved);
+}
+
+Engine::Task<void> RunOracleDiscSequence(std::shared_ptr<BattleManager> self, std::vector<int> unitList) {
+  co_await Engine::BindTo(self.get());
+  if (unitList.empty()) co_return;
+  Engine::Log::Info("卦盘额外攻击：开始执行" + S(static_cast<int64_t>(unitList.size())) + "个单位的攻击");
+  if (UnitManager* board = self->unitManager.Get()) board->ClearBox();
+  Engine::Task<void> walk = self->ExecuteCircleAnimation(unitList);
+  co_await walk;
+  Engine::Task<void> sequence = self->ExecuteUnitAttackSequence(std::move(unitList));
+  co_await sequence;
+}
+
+Engine::Task<void> RunGearMatrixRounds(std::shared_ptr<BattleManager> self) {
+  co_await Engine::BindTo(self.get());
+  // The matrices are listed once, before the first round.
+  std::vector<std::shared_ptr<UnitActor>> matrices;
+  for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
+    std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);
+    if (!BattleWheel::Is(unit.get(), UnitId::GearMatrix) || !BattleWheel::IsOpen(slot)) continue;
+    Engine::Log::Info("灵机阵被动技能：检测到" + S(unit->star) + "星灵机阵，准备触发再次攻击");
+    matrices.push_back(std::move(unit));
+  }
+  for (const std::shared_ptr<UnitActor>& matrix : matrices) {
+    const int maxCount = UnitDetailMgr::GearMatrixSelectUnits(*matrix);
+    Engine::Log::Info("灵机阵被动技能触发：" + S(matrix->star) + "星灵机阵启动再次攻击并选中最多" + S(maxCount) +
+                      "个单位！");
+    std::vector<bool> saved = SaveMarkers(*self);
+    self->ApplyPagodaExtraAttackPassive();
+    std::vector<int> source = self->GetNonGearMatrixUnits();
+    std::vector<int> chosen = BattleManager::SelectRandomUnits(source, maxCount);
+    Engine::Log::Info("灵机阵被动技能：从" + S(static_cast<int64_t>(source.size())) + "个可用单位中选择了" +
+                      S(static_cast<int64_t>(chosen.size())) + "个单位进行额外攻击");
+    if (!chosen.empty()) {
+      Engine::Task<void> sequence = self->ExecuteUnitAttackSequence(std::move(chosen));
+      co_await sequence;
+    }
+    RestoreMarkers(*self, saved);
+  }
+}
+
+}  // namespace
+
+Engine::Task<void> BattleManager::DoOracleDisc(std::shared_ptr<UnitActor> unitActor) {
+  return RunOracleDisc(Engine::SharedOf(this), std::move(unitActor));
+}
+
+Engine::Task<void> BattleManager::TriggerOracleDiscExtraAttack(std::shared_ptr<UnitActor> unitActor) {
+  return RunOracleDiscRound(Engine::SharedOf(this), std::move(unitActor));
+}
+
+Engine::Task<void> BattleManager::ExecuteOracleDiscExtraAttack(std::vector<int> unitList) {
+  return RunOracleDiscSequence(Engine::SharedOf(this), std::move(unitList));
+}
+
+std::vector<int> BattleManager::GetNonOracleDiscUnits() const { return OpenSlotsWithUnitsBut(UnitId::OracleDisc); }
+
+std::vector<int> BattleManager::GetNonGearMatrixUnits() const { return OpenSlotsWithUnitsBut(UnitId::GearMatrix); }
+
+Engine::Task<void> BattleManager::ApplyGearMatrixSummonPassive() { return RunGearMatrixRounds(Engine::SharedOf(this)); }
+
+std::vector<int> BattleManager::SelectRandomUnits(std::vector<int> sourceUnits, int maxCount) {
+  if (sourceUnits.empty() || maxCount < 1) return {};
+  // The count first, then the shuffle.
+  const int count = Engine::Random::Range(1, maxCount + 1);
+  const int n = static_cast<int>(sourceUnits.size());
+  for (int i = 0; i < n; ++i) {
+    const int j = Engine::Random::Range(i, n);
+    std::swap(sourceUnits[static_cast<size_t>(i)], sourceUnits[static_cast<size_t>(j)]);
+  }
+  if (count < n) sourceUnits.resize(static_cast<size_t>(count));
+  return sourceUnits;
+}
+
+void BattleManager::ApplyPagodaExtraAttackPassive() {
+  for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
+    std::shared_ptr<UnitActor> pagoda = BattleWheel::UnitAt(slot);
+    if (!BattleWheel::Is(pagoda.get(), UnitId::Pagoda)) continue;
+    const int bonus = UnitDetailMgr::PagodaExtraAttackBonus(*pagoda);
+    ApplyPagodaAttackBoostToAllUnits(bonus, slot);
+    Engine::Log::Info("塔被动技能：" + S(pagoda->star) + "星塔触发，轮盘内所有单位攻击力+" + S(bonus));
+  }
+}
+
+void BattleManager::ApplyPagodaAttackBoostToAllUnits(int attackBonus, int pagodaPosition) {
+  for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
+    std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);
+    if (!unit || slot == pagodaPosition || !BattleWheel::IsOpen(slot)) continue;
+    // A permanent gain: the saved attack of a turn boost is left alone.
+    unit->AddAttack(attackBonus, pagodaPosition);
+    Engine::Log::Info("塔被动技能：" + BattleWheel::Name(*unit) + "攻击力+" + S(attackBonus) + "，当前攻击力：" +
+                      S(unit->TotalAttack()));
+  }
+}
