@@ -1,10 +1,12 @@
 #include "engine/app/HeadlessRunner.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/PixelMemory.h"
 
 namespace Engine {
 
 HeadlessRunner::HeadlessRunner(AppOptions options, int width, int height) {
+  PixelMemory::Install();
   options.headless = true;
   app_ = std::make_unique<App>(std::move(options));
   device_ = std::make_unique<HeadlessDevice>(width, height);

@@ -11,6 +11,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/render/PixelMemory.h"
 #include "engine/render/Screen.h"
 
 namespace Engine {
@@ -38,6 +39,7 @@ void WindowRunner::GoBack() {
 }
 
 WindowRunner::WindowRunner(AppOptions options, WindowOptions window) {
+  PixelMemory::Install();
   app_ = std::make_unique<App>(std::move(options));
   device_ = std::make_unique<WindowDevice>(window);
   if (!device_->Ok()) return;

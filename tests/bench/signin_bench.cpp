@@ -15,6 +15,7 @@
 #include "Ratio.h"
 #include "SignInBoot.h"
 #include "engine/core/Log.h"
+#include "engine/render/PixelMemory.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ BENCHMARK(BM_SignInFrameOverMemcpy)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The runner routes SDL's large blocks into huge pages; count on top of that, so those count too.
+  Engine::PixelMemory::Install();
   BenchAllocations::CountSdlAllocations();
   Engine::Log::SetConsoleEnabled(false);
   benchmark::Initialize(&argc, argv);
