@@ -5,6 +5,7 @@
 #include "Game/Effects/EffectsComponents.h"
 #include "Game/Panels/PanelsComponents.h"
 #include "Game/Relics/RelicsComponents.h"
+#include "Game/Shop/ShopComponents.h"
 #include "Game/Start/StartComponents.h"
 #include "Main/ScreenAdapt.h"
 #include "engine/asset/ComponentRegistry.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   Game::RegisterPanelsComponents();
   Game::RegisterBoardComponents();
   Game::RegisterBattleComponents();
+  Game::RegisterShopComponents();
 }
 
 }  // namespace Veltrane

@@ -63,7 +63,7 @@ def draw_panels():
         "Panel/SetupBg.svg": (860, 800, 150, "The settings panel's body: violet card, gold rim, plum header band for the title."),
         "Panel/SaleBg.svg": (860, 780, 0, "The unit popup's body: violet card with a gold rim."),
         "Panel/CharacterBg.svg": (860, 460, 0, "The character card's body: violet card with a gold rim."),
-        "Panel/AdvBg.svg": (860, 680, 150, "The video offer's and the video outcome's body: violet card, gold rim, plum header band."),
+        "Panel/AdvBg.svg": (860, 760, 150, "The video offer's and the video outcome's body: violet card, gold rim, plum header band."),
     }
     for rel, (w, h, band, c) in bodies.items():
         write(rel, frame(w, h, band), w, h, c)

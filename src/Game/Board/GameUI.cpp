@@ -37,11 +37,6 @@ using Veltrane::Asset::Singleton;
 
 AudioManager& Audio() { return *Singleton<AudioManager>::Instance(); }
 
-std::shared_ptr<Veltrane::UIPanelStack> Panels() {
-  Veltrane::Main* main = Veltrane::Main::Instance();
-  return main ? main->PanelStack : nullptr;
-}
-
 // Signing in opens this screen. Named once at start-up, before anything signs in; a test may name a
 // screen of its own afterwards.
 [[maybe_unused]] const bool kOpenedBySignIn = [] {
@@ -125,6 +120,7 @@ Engine::Task<void> GameUI::RunStartSteps(std::shared_ptr<GameUI> self) {
   }
 
   if (BattleManager* battle = self->battleManager.Get()) battle->Init(self->gameLogic, self->unitManager.Get());
+  if (ShopManager* shop = self->shopManager.Get()) shop->Init(self->gameLogic, self->canvas.Get());
   if (TopUIManager* top = self->topUIManager.Get()) top->gameLogic = self->gameLogic;
   self->matrix->ResetBattleEnd();
 
@@ -141,6 +137,10 @@ Engine::Task<void> GameUI::RunStartSteps(std::shared_ptr<GameUI> self) {
   if (std::shared_ptr<::UnitManager> board = self->unitManager.Lock()) {
     Engine::Task<void> bench = board->InitBench();
     co_await bench;
+  }
+  if (std::shared_ptr<ShopManager> shop = self->shopManager.Lock()) {
+    Engine::Task<void> offers = shop->InitShop();
+    co_await offers;
   }
 
   self->InitButton();
@@ -162,23 +162,8 @@ Engine::Task<void> GameUI::RunStartSteps(std::shared_ptr<GameUI> self) {
 
 Engine::Task<void> GameUI::RunIntro(std::shared_ptr<GameUI> self) {
   co_await Engine::BindTo(self.get());
-  std::shared_ptr<Veltrane::UIPanelStack> stack = Panels();
-  if (!stack) co_return;
-  // The level intro is a courtesy: a panel that cannot open does not hold up the run.
-  std::shared_ptr<StartUI> intro;
-  try {
-    Engine::Task<std::shared_ptr<StartUI>> pushing = stack->PushAsync<StartUI>(StartUI::ResPath);
-    intro = co_await pushing;
-  } catch (const Engine::TaskCanceled&) {
-    throw;
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("关卡开始界面打开失败：") + e.what());
-  }
-  if (!intro) co_return;
-  Engine::Task<void> init = intro->Init();
-  co_await init;
-  co_await Engine::Delay(IntroHoldMs);
-  stack->PopAll<StartUI>();
+  Engine::Task<void> intro = StartUI::Show();
+  co_await intro;
 }
 
 Engine::Task<void> GameUI::InitOnePlayer() { return RunInitOnePlayer(Engine::SharedOf(this)); }
@@ -424,6 +409,11 @@ Engine::Task<void> GameUI::BeginTurn() { return RunBeginTurn(Engine::SharedOf(th
 Engine::Task<void> GameUI::RunBeginTurn(std::shared_ptr<GameUI> self) {
   co_await Engine::BindTo(self.get());
   PhaseScope change = self->matrix->Hold(Matrix::Phase::TurnChange);
+  // The new turn's free refresh (nothing happens while the phase flags refuse a refresh).
+  if (std::shared_ptr<ShopManager> shop = self->shopManager.Lock()) {
+    Engine::Task<bool> refreshing = shop->ShopRefresh();
+    co_await refreshing;
+  }
   self->ResetCost();
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
   if (std::shared_ptr<GameData> turns = logic->gameData) {
@@ -457,6 +447,14 @@ Engine::Task<void> GameUI::RunShopRefresh(std::shared_ptr<GameUI> self) {
     ToastManager::ShowToast("金币不足，无法刷新商店");
     co_return;
   }
+  std::shared_ptr<ShopManager> shop = self->shopManager.Lock();
+  if (!shop) co_return;
+  // The shop takes the cost itself, right before it draws, once its phase test has passed.
+  Engine::Task<bool> refreshing = shop->ShopRefresh(free ? 0 : self->shopRefreshCost);
+  const bool refreshed = co_await refreshing;
+  if (!refreshed) co_return;
+  self->IsFirstRefreshThisTurn = false;
+  self->UpdateFreshLabel();
 }
 
 void GameUI::OnExitClick() { Audio().PlayClickSound().Forget(); }
@@ -467,9 +465,18 @@ void GameUI::SaleUnit(int slotIndex, int price) { RunSaleUnit(Engine::SharedOf(t
 
 Engine::Task<void> GameUI::RunSaleUnit(std::shared_ptr<GameUI> self, int slotIndex, int price) {
   co_await Engine::BindTo(self.get());
-  (void)slotIndex;
-  (void)price;
-  co_return;
+  std::shared_ptr<PlayerDB> player = GameLogic::Instance()->playerDB;
+  std::shared_ptr<UnitActor> unit;
+  if (player && slotIndex >= 0 && slotIndex < PlayerDB::BoardPlaces)
+    unit = player->CircleData[static_cast<size_t>(slotIndex)];
+  const int star = unit ? unit->star : 0;
+  std::shared_ptr<ShopManager> shop = self->shopManager.Lock();
+  if (!shop) co_return;
+  Engine::Task<bool> selling = shop->SaleUnit(slotIndex, price);
+  const bool sold = co_await selling;
+  if (!sold) co_return;
+  RelicManager::OnUnitSold(star);
+  if (BattleManager* battle = self->battleManager.Get()) battle->ApplyStormforkSellPassive(star).Forget();
 }
 
 void GameUI::MoveUnit(int sourceIndex, int destIndex, bool fireEvent) {

@@ -50,8 +50,6 @@ class GameUI : public Engine::Component {
   static inline const std::string ResPath = "Assets/Pellmont/Res/Prefabs/GameUI.prefab";
   static constexpr const char* OnePlayerPath = "Assets/Pellmont/Res/Prefabs/OnePlayer.prefab";
   static constexpr const char* OtherPlayerPath = "Assets/Pellmont/Res/Prefabs/OtherPlayer.prefab";
-  // How long the level intro panel stays.
-  static constexpr int IntroHoldMs = 500;
   // The game screen most recently created.
   static inline Engine::Ref<GameUI> instance;
 

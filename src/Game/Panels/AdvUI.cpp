@@ -4,6 +4,7 @@
 
 #include "Game/Battle/BattleManager.h"
 #include "Game/Board/GameUI.h"
+#include "Game/Board/UnitManager.h"
 #include "Game/Panels/PanelKit.h"
 #include "Game/State/GameLogic.h"
 #include "Game/State/GameSettlement.h"
@@ -139,6 +140,7 @@ void AdvUI::PerformRevive() {
   player->CurrentReviveCount = Saturating::Add(player->CurrentReviveCount, 1);
   int missing = Saturating::Sub(player->HealthMax(), player->Health());
   if (missing > 0) player->AddHealth(missing);
+  if (UnitManager* board = screen->GetUnitManager()) board->ClearBox();
   Engine::Log::Info("玩家选择复活：血量已恢复，复活次数：" + std::to_string(player->CurrentReviveCount) + "/" +
                     std::to_string(player->MaxReviveCount) + "，战斗继续");
   // The revive's action has run: the battle-end decision is free again, and an enemy that fell

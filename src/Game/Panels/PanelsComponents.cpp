@@ -4,6 +4,8 @@
 #include "Game/Panels/AdvUI.h"
 #include "Game/Panels/CharacterUI.h"
 #include "Game/Panels/RelicUI.h"
+#include "Game/Panels/ResultUI.h"
+#include "Game/Panels/SaleUI.h"
 #include "Game/Panels/SetupUI.h"
 #include "Game/Panels/StartUI.h"
 #include "Game/Panels/TopUIManager.h"
@@ -13,6 +15,32 @@ namespace Veltrane::Game {
 
 void RegisterPanelsComponents() {
   using Engine::ComponentRegistry;
+  ComponentRegistry::Register<ResultUI>("ResultUI")
+      .Field("resultBg", &ResultUI::resultBg)
+      .Field("Victory", &ResultUI::Victory)
+      .Field("Defeat", &ResultUI::Defeat)
+      .Field("LevelNumber", &ResultUI::LevelNumber)
+      .Field("BaseScore", &ResultUI::BaseScore)
+      .Field("TurnScore", &ResultUI::TurnScore)
+      .Field("LevelScore", &ResultUI::LevelScore)
+      .Field("AllScore", &ResultUI::AllScore)
+      .Field("NewScore", &ResultUI::NewScore)
+      .Field("RestartNext", &ResultUI::RestartNext)
+      .Field("Leaderboard", &ResultUI::Leaderboard);
+  ComponentRegistry::Register<SaleUI>("SaleUI")
+      .Field("factionName", &SaleUI::factionName)
+      .Field("faction", &SaleUI::faction)
+      .Field("title", &SaleUI::title)
+      .Field("close", &SaleUI::close)
+      .Field("unitAvatar", &SaleUI::unitAvatar)
+      .Field("attack", &SaleUI::attack)
+      .Field("attackLabel", &SaleUI::attackLabel)
+      .Field("extra", &SaleUI::extra)
+      .Field("extraLabel", &SaleUI::extraLabel)
+      .Field("detail", &SaleUI::detail)
+      .Field("saleBg", &SaleUI::saleBg)
+      .Field("sale", &SaleUI::sale)
+      .Field("salePriceLabel", &SaleUI::salePriceLabel);
   ComponentRegistry::Register<StartUI>("StartUI")
       .Field("startBg", &StartUI::startBg)
       .Field("avatar", &StartUI::avatar)

@@ -25,6 +25,9 @@ class StartUI : public Engine::Component {
 
   // The enemy of the current level (endless levels share picture 11), then the vertical pop-in.
   Engine::Task<void> Init();
+  // The whole intro: pushed, set up, held for 500 ms and popped. A banner that cannot open is
+  // logged and skipped: it never holds up the run.
+  static Engine::Task<void> Show();
 
   // The picture number of a level: 11 for an endless level, else the level.
   static int PictureNumber(int levelId);

@@ -23,14 +23,18 @@
 #include "Game/Effects/ToastManager.h"
 #include "Game/Effects/ToastMgr.h"
 #include "Game/Panels/AdvConfirmUI.h"
+#include "Game/Panels/AdvUI.h"
 #include "Game/Panels/CharacterUI.h"
 #include "Game/Panels/RelicUI.h"
+#include "Game/Panels/ResultUI.h"
+#include "Game/Panels/SaleUI.h"
 #include "Game/Panels/SetupUI.h"
 #include "Game/Panels/StartUI.h"
 #include "Game/Panels/TopUIManager.h"
 #include "Game/Relics/RelicBase.h"
 #include "Game/Relics/RelicMap.h"
 #include "Game/Relics/SelectRelicUI.h"
+#include "Game/Shop/Shop.h"
 #include "Game/Start/LoginUI.h"
 #include "Game/State/PathMgr.h"
 #include "Game/State/UnitMap.h"
@@ -191,6 +195,76 @@ const std::vector<Row>& Rows() {
         {"AdvBg/FirstBtn/Label", "Text"}}},
       // The top bar's relic icon.
       {TopUIManager::RelicIconPath, Kind::Template, {{"", "Image"}, {"", "Button"}}},
+      // A shop offer.
+      {Shop::ResPath,
+       Kind::Template,
+       {{"", "Shop"},
+        {"", "CanvasGroup"},
+        {"RankBg", "Image"},
+        {"Faction", "Image"},
+        {"Avatar", "Image"},
+        {"AttackRow/Value", "Text"},
+        {"CoinRow/Value", "Text"}}},
+      // The level's result and the level intro.
+      {ResultUI::ResPath,
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "GraphicRaycaster"},
+        {"", "ResultUI"},
+        {"ResultBg", "Image"},
+        {"ResultBg/Victory", "Image"},
+        {"ResultBg/Defeat", "Image"},
+        {"ResultBg/Level/LevelNumber", "Text"},
+        {"ResultBg/Base/BaseScore", "Text"},
+        {"ResultBg/Turn/TurnScore", "Text"},
+        {"ResultBg/LevelTotal/LevelScore", "Text"},
+        {"ResultBg/All/AllScore", "Text"},
+        {"ResultBg/NewScore", "Text"},
+        {"ResultBg/RestartNext", "Button"},
+        {"ResultBg/RestartNext/Label", "Text"},
+        {"ResultBg/Leaderboard", "Button"}}},
+      {StartUI::ResPath,
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "StartUI"},
+        {"StartBg/Avatar", "Image"},
+        {"StartBg/MonsterName", "Image"},
+        {"StartBg/Info", "Text"}}},
+      // The relic detail, the unit popup and the character card.
+      {RelicUI::ResPath,
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "RelicUI"},
+        {"RelicBase/Icon", "Image"},
+        {"RelicBase/Name", "Text"},
+        {"RelicBase/Detail", "Text"},
+        {"RelicBase/Close", "Button"}}},
+      {SaleUI::ResPath,
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "SaleUI"},
+        {"SaleBg/Title", "Text"},
+        {"SaleBg/FactionName", "Text"},
+        {"SaleBg/Faction", "Image"},
+        {"SaleBg/UnitAvatar", "Image"},
+        {"SaleBg/Attack/AttackLabel", "Text"},
+        {"SaleBg/Extra/ExtraLabel", "Text"},
+        {"SaleBg/Detail", "Text"},
+        {"SaleBg/Sale", "Button"},
+        {"SaleBg/Sale/SalePriceLabel", "Text"},
+        {"SaleBg/Close", "Button"}}},
+      {CharacterUI::ResPath,
+       Kind::Template,
+       {{"", "Canvas"},
+        {"", "CharacterUI"},
+        {"CharacterBg/Name", "Image"},
+        {"CharacterBg/Content", "Text"},
+        {"CharacterBg/Close", "Button"}}},
+      // The video offer.
+      {AdvUI::ResPath,
+       Kind::Template,
+       {{"", "Canvas"}, {"", "AdvUI"}, {"TipBg/Content", "Text"}, {"TipBg/No", "Button"}, {"TipBg/Yes", "Button"}}},
+
       // The popups' bodies, buttons, slider parts and icons; the result ribbons; the top bar.
       {"Assets/Pellmont/Res/Sprite/Panel/ResultBg.png", Kind::Sprite, {}},
       {"Assets/Pellmont/Res/Sprite/Panel/StartBg.png", Kind::Sprite, {}},
@@ -253,39 +327,6 @@ const std::vector<Row>& Rows() {
   return rows;
 }
 
-// Families that only templates name: "{0}" in the path replaced by first .. last.
-struct Family {
-  const char* path;
-  int first;
-  int last;
-  Kind kind;
-  std::vector<Expect> components;
-};
-
-const std::vector<Family>& Families() {
-  static const std::vector<Family> families = {
-      // The shop offers' backgrounds by rank 0 to 4.
-      {"Assets/Pellmont/Res/Sprite/Game/Shop-{0}.png", 0, 4, Kind::Sprite, {}},
-  };
-  return families;
-}
-
-// The families spelt out.
-const std::vector<Row>& FamilyRows() {
-  static const std::vector<Row> all = [] {
-    std::vector<Row> out;
-    for (const Family& f : Families()) {
-      for (int n = f.first; n <= f.last; ++n) {
-        std::string p = f.path;
-        p.replace(p.find("{0}"), 3, std::to_string(n));
-        out.push_back({std::move(p), f.kind, f.components});
-      }
-    }
-    return out;
-  }();
-  return all;
-}
-
 // Rows the code builds with its own path functions and lists: every sound, monster template, unit
 // picture, faction icon and badge, relic picture and start-panel picture.
 const std::vector<Row>& CodeRows() {
@@ -325,6 +366,8 @@ const std::vector<Row>& CodeRows() {
       add(RelicUI::PicturePath(relic), Kind::Sprite);
       add(TopUIManager::RelicPicturePath(relic), Kind::Sprite);
     }
+    // The shop offers' backgrounds by rank.
+    for (int rank = 0; rank <= 4; ++rank) add(Shop::RankPath(rank), Kind::Sprite);
     // The start panel's enemy portrait and name for every scripted level and the endless ones.
     for (int level = 1; level <= 12; ++level) {
       int picture = StartUI::PictureNumber(level);
@@ -398,7 +441,6 @@ class ResourcePathsTest : public ::testing::Test {
 TEST_F(ResourcePathsTest, EveryNamedResourceIsBuiltWithTheComponentsItsCodeExpects) {
   std::vector<Row> all = Rows();
   all.insert(all.end(), CodeRows().begin(), CodeRows().end());
-  all.insert(all.end(), FamilyRows().begin(), FamilyRows().end());
   for (const Row& row : all) {
     SCOPED_TRACE(row.path);
     Engine::LogCapture log;
