@@ -18,8 +18,8 @@
 #include "Game/Effects/AudioManager.h"
 #include "Game/Effects/ToastMgr.h"
 #include "Game/Panels/ResultUI.h"
-#include "Game/Panels/SaleUI.h"
 #include "Game/Relics/RelicManager.h"
+#include "Game/Shop/ShopManager.h"
 #include "Game/State/GameLogic.h"
 #include "Game/State/Matrix.h"
 #include "Game/State/OneMapDict.h"
@@ -112,9 +112,9 @@ std::vector<int> BattleManager::SelectUnitList() {
 }
 
 void BattleManager::ClearSaleUI() {
-  std::shared_ptr<Matrix> matrix = LiveMatrix();
-  if (!matrix || !matrix->isPopup) return;
-  if (std::shared_ptr<Veltrane::UIPanelStack> stack = Panels()) stack->PopAll<SaleUI>();
+  // The shop's rule: every open unit popup closes while the popup flag is set.
+  GameUI* screen = GameUI::instance.Get();
+  if (ShopManager* shop = screen ? screen->shopManager.Get() : nullptr) shop->ClearSaleUI();
 }
 
 int BattleManager::GetCircleCount() const {

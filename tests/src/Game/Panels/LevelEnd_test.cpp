@@ -109,6 +109,9 @@ TEST_F(LevelEndTest, AVictoryScoresTheLevelSubmitsTheTotalAndLeadsThroughTheReli
   EXPECT_EQ(Player().Coin(), coins + OneMapDict::Find(3)->baseCoinReward) << "the victory's coin reward";
   EXPECT_TRUE(StepUntil([] { return Toasted("提交成功"); }, "the submission's toast"));
   Shoot("ResultUI_Victory");
+  ASSERT_TRUE(h.Click(Result()->Leaderboard->GetNode()));
+  EXPECT_TRUE(StepUntil([] { return Sdk::Publisher::Platform::IsLeaderboardOpen(); }, "the leaderboard"));
+  ASSERT_TRUE(h.Click("LeaderboardClose"));
 
   ASSERT_TRUE(Press(Result()->RestartNext->GetNode()));
   EXPECT_TRUE(Flags().IsTurnChange()) << "the level transition is guarded";

@@ -241,24 +241,51 @@ TEST_F(ShopTest, APaidRefreshChargesWhatIsThereAndARefusedOneNothing) {
   EXPECT_TRUE(StepUntil([] { return !Flags().isFreshShop; }, "the refresh's end"));
 }
 
-TEST_F(ShopTest, SellingGivesBackToThePoolWhatTheUnitsOriginAllows) {
-  PlaceUnit(UnitId::Goldhog, 16);
-  UnitAt(16)->originDetail = UnitOriginDetail(UnitOrigin::FromPool, 2);
-  UnitAt(16)->originDetail.AddUnits(UnitOrigin::Summoned, 1);
-  UnitAt(16)->star = 3;
-  const int pool = Pool(UnitId::Goldhog);
-  const int coins = Player().Coin();
+TEST_F(ShopTest, SellingPaysOneCoinOrTwoWithSilverNoteAndGivesBackWhatTheUnitsOriginAllows) {
+  for (bool silverNote : {false, true}) {
+    SCOPED_TRACE(silverNote ? "with SilverNote" : "without");
+    if (silverNote) {
+      Player().RelicData.push_back(RelicId::SilverNote);
+      Player().RelicSet.insert(RelicId::SilverNote);
+    }
+    PlaceUnit(UnitId::Goldhog, 16);
+    UnitAt(16)->originDetail = UnitOriginDetail(UnitOrigin::FromPool, 2);
+    UnitAt(16)->originDetail.AddUnits(UnitOrigin::Summoned, 1);
+    UnitAt(16)->star = 3;
+    UnitAt(16)->extraData = 4;
+    const int pool = Pool(UnitId::Goldhog);
+    const int coins = Player().Coin();
+    const int price = silverNote ? 2 : 1;
+    Flags().BeginPopup();  // as the board unit's click does
+    std::shared_ptr<SaleUI> panel = Await(Stack()->PushAsync<SaleUI>(SaleUI::ResPath));
+    ASSERT_TRUE(panel);
+    Await(panel->Init(16));
+    EXPECT_EQ(panel->salePriceLabel->GetText(), std::to_string(price));
+    EXPECT_TRUE(panel->extra->ActiveSelf()) << "a counter of 4 shows its row";
+    EXPECT_EQ(panel->extraLabel->GetText(), "4");
+    EXPECT_FALSE(panel->attack->ActiveSelf()) << "a Goldhog's attack of 0 shows no row";
+    if (!silverNote) Shoot("SaleUI_Sale");
+    ASSERT_TRUE(h.Click(panel->sale->GetNode()));
+    ASSERT_TRUE(StepUntil([&] { return Player().Coin() == coins + price; }, "the sale's coins"));
+    EXPECT_FALSE(UnitAt(16));
+    EXPECT_EQ(Pool(UnitId::Goldhog), pool + 2) << "the two pool copies return, the summoned one does not";
+    h.Step(2);
+    EXPECT_FALSE(Stack()->Exists<SaleUI>());
+    EXPECT_FALSE(Flags().isPopup);
+  }
+}
+
+TEST_F(ShopTest, ASpinClosesEveryOpenUnitPopup) {
+  PreloadSpinSounds();
+  ToughEnemy();
+  h.Click(Card(0)->GetNode());
+  ASSERT_TRUE(StepUntil([] { return Stack()->Exists<SaleUI>(); }, "the information popup"));
   Flags().BeginPopup();
-  std::shared_ptr<SaleUI> panel = Await(Stack()->PushAsync<SaleUI>(SaleUI::ResPath));
-  ASSERT_TRUE(panel);
-  Await(panel->Init(16));
-  Shoot("SaleUI_Sale");
-  ASSERT_TRUE(h.Click(panel->sale->GetNode()));
-  ASSERT_TRUE(StepUntil([&] { return Player().Coin() == coins + 1; }, "the sale's coin"));
-  EXPECT_FALSE(UnitAt(16));
-  EXPECT_EQ(Pool(UnitId::Goldhog), pool + 2) << "the two pool copies return, the summoned one does not";
-  h.Step(2);
-  EXPECT_FALSE(Stack()->Exists<SaleUI>());
+  std::shared_ptr<SaleUI> sale = Await(Stack()->PushAsync<SaleUI>(SaleUI::ResPath));
+  ASSERT_TRUE(sale);
+  Await(sale->Init(0));
+  Spin();
+  EXPECT_FALSE(Stack()->Exists<SaleUI>()) << "both popups closed, not only the topmost";
   EXPECT_FALSE(Flags().isPopup);
 }
 
