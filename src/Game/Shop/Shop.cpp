@@ -221,7 +221,7 @@ void Shop::SetUnitToSlot(int slotIndex) {
   }
   UnitSlot::HighLightSlot = nullptr;
   Veltrane::Asset::Singleton<AudioManager>::Instance()->PlayUnitPlaceSound().Forget();
-  if (BattleManager* battle = screen->battleManager.Get()) battle->OnUnitBought(bought->oneUnit->unitId);
+  if (BattleManager* battle = screen->battleManager.Get()) battle->OnUnitBought();
   Bought();
 }
 
@@ -244,7 +244,7 @@ void Shop::ExchangeOrCombine(int destSlot) {
     if (screen->CombineUnit(DraggedView(), bought, destSlot)) {
       player->SubCoin(price);
       RelicManager::OnUnitBought();
-      if (BattleManager* battle = screen->battleManager.Get()) battle->OnUnitBought(bought->oneUnit->unitId);
+      if (BattleManager* battle = screen->battleManager.Get()) battle->OnUnitBought();
       Bought();
       return;
     }
