@@ -80,8 +80,11 @@ void RewardedAdMgr::ShowAutoAd(AdvID advID) {
   CurrAdvID = advID;
   CurrReward = false;
   unsigned serial = ++showSerial_;
+  currentShow_ = 0;
+  currentShowId_ = 0;
   auto it = AdvDic().find(advID);
   if (it != AdvDic().end() && AdMediation::IsReady(it->second)) {
+    currentShow_ = ++showsAsked_;
     AdMediation::Show(it->second);
     return;
   }
@@ -99,17 +102,25 @@ void RewardedAdMgr::FireClosed(AdvID role, bool rewarded, unsigned offer) {
   CurrAdvID = AdvID::None;
 }
 
+bool RewardedAdMgr::AnswersCurrentShow() {
+  unsigned answered = ++showsAnswered_;
+  return currentShow_ != 0 && answered == currentShow_;
+}
+
+bool RewardedAdMgr::IsCurrentVideo(int64_t showId) { return currentShowId_ != 0 && showId == currentShowId_; }
+
 void RewardedAdMgr::onReward(const Sdk::Ads::AdInfo& info) {
-  MainThreadDispatcher::Enqueue([json = info.ToJson()] {
-    CurrReward = true;
+  MainThreadDispatcher::Enqueue([json = info.ToJson(), showId = info.showId] {
     Engine::Log::Info("激励视频发放奖励：" + json);
+    if (IsCurrentVideo(showId)) CurrReward = true;
   });
 }
 
 void RewardedAdMgr::onAdVideoClosed(const Sdk::Ads::AdInfo& info) {
-  MainThreadDispatcher::Enqueue([json = info.ToJson()] {
+  MainThreadDispatcher::Enqueue([json = info.ToJson(), showId = info.showId] {
     Engine::Log::Info("激励视频关闭：" + json);
     Engine::Log::Info("激励视频关闭回调所在线程：" + ThreadNumber());
+    if (!IsCurrentVideo(showId)) return;  // an earlier offer's video
     FireClosed(CurrAdvID, CurrReward, showSerial_);
   });
 }
@@ -123,6 +134,9 @@ void RewardedAdMgr::onLoadFailed(const std::string& placementId, const Sdk::Ads:
 
 void RewardedAdMgr::onVideoStarted(const Sdk::Ads::AdInfo& info) {
   Engine::Log::Info("激励视频开始播放：" + info.ToJson());
+  MainThreadDispatcher::Enqueue([showId = info.showId] {
+    if (AnswersCurrentShow()) currentShowId_ = showId;
+  });
 }
 
 void RewardedAdMgr::onVideoEnded(const Sdk::Ads::AdInfo& info) {
@@ -133,7 +147,10 @@ void RewardedAdMgr::onVideoFailed(const Sdk::Ads::AdInfo& info, const Sdk::Ads::
   Engine::Log::Info(
       Engine::StrFormat("激励视频播放失败：{0}，错误码 {1}，{2}", info.ToJson(), error.code, error.message));
   // No close follows a video that did not play: the offer ends here, as one without a video.
-  MainThreadDispatcher::Enqueue([] {
+  MainThreadDispatcher::Enqueue([showId = info.showId] {
+    // A failure before the start answers the next show; a later one names its video.
+    bool current = showId == 0 ? AnswersCurrentShow() : IsCurrentVideo(showId);
+    if (!current) return;                     // an earlier offer's video
     if (showSerial_ == endedSerial_) return;  // no offer open, or it has ended already
     Engine::Log::Info(Engine::StrFormat("激励视频播放失败，按未获得奖励处理：角色 {0}", static_cast<int>(CurrAdvID)));
     FireClosed(CurrAdvID, false, showSerial_);

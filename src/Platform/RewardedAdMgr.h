@@ -8,7 +8,10 @@
 // SDK reports. When no video is ready, or the SDK reports that the video failed to play, the offer
 // still ends: E_OnAdVideoClosed(role, false) follows through the dispatcher, so that no caller
 // waits for ever. Each offer ends once: a close reported after the offer has ended (for instance
-// after a play failure) fires nothing.
+// after a play failure) fires nothing. Reports belong to the offer whose video they concern: each
+// Show of the SDK answers with exactly one start or one failure before it starts, in the order of
+// the Shows, and a start gives the show its id; a report of an earlier offer's video (a late
+// failure, reward or close) leaves the current offer alone.
 //
 // The placement identifiers come from the SDK settings (ads.placements.RelicRefresh, CoinReward,
 // AdRevival). Main thread, except the SDK handlers.
@@ -63,6 +66,18 @@ class RewardedAdMgr {
   static inline unsigned showSerial_ = 0;
   // The number of the last offer that has ended (0: none yet; offers count from 1).
   static inline unsigned endedSerial_ = 0;
+  // Shows asked of the SDK, and their first answers (a start, or a failure before the start) seen
+  // so far; the current offer's show is number currentShow_ (0: the offer asked for none).
+  static inline unsigned showsAsked_ = 0;
+  static inline unsigned showsAnswered_ = 0;
+  static inline unsigned currentShow_ = 0;
+  // The SDK's id of the current offer's video once it has started (0: not started).
+  static inline int64_t currentShowId_ = 0;
+  // Main thread: whether a report about the started video `showId` concerns the current offer.
+  static bool IsCurrentVideo(int64_t showId);
+  // Main thread: counts one answer of the SDK to a show (a start, or a failure before the start)
+  // and tells whether it answers the current offer's show.
+  static bool AnswersCurrentShow();
 };
 
 namespace Base::Events {

@@ -190,6 +190,19 @@ TEST_F(RewardedAdMgrTest, TheCloseOfAnUnavailableOfferLeavesANewerOfferAloneAndT
   EXPECT_TRUE(closes.empty()) << "the close of the video on screen does not end that offer a second time";
 }
 
+// A failure that arrives after a newer offer has asked for its video belongs to the older offer:
+// the newer one plays on and ends with its own outcome.
+TEST_F(RewardedAdMgrTest, ALateFailureOfAnEarlierOffersVideoLeavesTheCurrentOfferAlone) {
+  Start();
+  WaitReady();
+  AdMediation::SetPresenter(nullptr);
+  RewardedAdMgr::ShowAutoAd(Role::CoinReward);  // fails to play; the report is still on its way
+  AdMediation::SetPresenter(screen);
+  RewardedAdMgr::ShowAutoAd(Role::RelicRefresh);
+  WatchAndClose();
+  EXPECT_EQ(closes, (Closes{{Role::RelicRefresh, true}}));
+}
+
 TEST_F(RewardedAdMgrTest, AReadyVideoThatFailsToPlayEndsTheOfferOnceWithoutReward) {
   Start();
   WaitReady();
@@ -204,10 +217,10 @@ TEST_F(RewardedAdMgrTest, AReadyVideoThatFailsToPlayEndsTheOfferOnceWithoutRewar
   EXPECT_EQ(RewardedAdMgr::CurrAdvID, Role::None);
   EXPECT_FALSE(RewardedAdMgr::CurrReward);
 
-  // An SDK that reports a close after the play failure (or a failure after the close) ends the
-  // offer only once.
+  // Reports about a video that is not the offer's (an unknown or earlier video) end nothing.
   closes.clear();
   RewardedAdMgr::ShowAutoAd(Role::AdRevival);
+  AdMediation::WaitForCallbacks();
   std::thread sdk([] {
     const Sdk::Ads::AdInfo info{kRevive, 7};
     RewardedAdMgr::onVideoFailed(info, {1, "decoder"});
