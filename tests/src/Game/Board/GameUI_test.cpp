@@ -12,6 +12,8 @@
 #include "Game/Effects/ToastManager.h"
 #include "Game/Panels/StartUI.h"
 #include "Game/Relics/RelicId.h"
+#include "Game/Shop/Shop.h"
+#include "Game/Shop/ShopManager.h"
 #include "engine/ui/Text.h"
 #include "src/Game/GameScreenFixture.h"
 
@@ -83,6 +85,9 @@ TEST_F(GameUITest, AWholeTurnByPointer) {
 
   // End of turn: the enemy's 5 takes the shield's 3 and 2 health; interest 25 / 10 = 2; two locked
   // slots open, their lock markers gone.
+  std::vector<Engine::Ref<Shop>> offersBefore = Screen()->shopManager->shopList;
+  ASSERT_EQ(offersBefore.size(), 3u);
+  for (const auto& offer : offersBefore) ASSERT_TRUE(offer) << "the run's first offers";
   ASSERT_TRUE(ClickEndTurn());
   EXPECT_TRUE(Flags().isEnemyTurn);
   EXPECT_EQ(Turns().identity, Identity::EnemyPlayer);
@@ -111,6 +116,11 @@ TEST_F(GameUITest, AWholeTurnByPointer) {
   EXPECT_TRUE(Screen()->IsFirstRefreshThisTurn);
   EXPECT_EQ(Enemy().Attack(), 7);
   EXPECT_TRUE(Flags().CanBattle());
+  // The new turn's free refresh: three new offers, no coins taken (27 after the interest).
+  for (size_t i = 0; i < offersBefore.size(); ++i) {
+    EXPECT_FALSE(offersBefore[i]) << "offer " << i << " was replaced";
+    EXPECT_TRUE(Screen()->shopManager->shopList[i]) << "offer " << i;
+  }
   Spin();
   EXPECT_EQ(Player().Coin(), 27) << "the new turn's first spin is free again";
 }
@@ -236,6 +246,82 @@ TEST_F(GameUITest, ASpinClearsTheFactionHighlightAfterTakingItsCost) {
   Base::Events::CoinChange::RemoveListener(&watcher, &Watcher::OnCoin);
   EXPECT_TRUE(watcher.highlightedAtCost) << "the cost is taken first";
   EXPECT_FALSE(Board()->currentHighlightedFaction.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+class RefreshButtonTest : public GameUITest {
+ protected:
+  static std::vector<Engine::Ref<Shop>> Offers() { return Screen()->shopManager->shopList; }
+  static bool Replaced(const std::vector<Engine::Ref<Shop>>& before) {
+    for (const auto& offer : before)
+      if (offer) return false;
+    return true;
+  }
+  // Presses the refresh button and waits until no refresh runs.
+  void Refresh() {
+    ASSERT_TRUE(ClickRefresh());
+    ASSERT_TRUE(StepUntil([] { return !Flags().isFreshShop; }, "the refresh"));
+    h.Step(2);
+  }
+};
+
+TEST_F(RefreshButtonTest, APaidRefreshTakesTwoAndFreeTokenMakesTheTurnsFirstFree) {
+  struct Row {
+    bool freeToken;
+    std::vector<int> taken;  // per press
+  };
+  for (const Row& row : {Row{false, {2, 2}}, Row{true, {0, 2}}}) {
+    if (row.freeToken) {
+      Player().RelicData.push_back(RelicId::FreeToken);
+      Player().RelicSet.insert(RelicId::FreeToken);
+    }
+    Screen()->ResetCost();  // as at a turn's start
+    Player().SetCoin(10);
+    int coins = 10;
+    for (int taken : row.taken) {
+      EXPECT_EQ(Label(Screen()->freshLabel.Get()), std::to_string(taken)) << "the label shows the price";
+      const std::vector<Engine::Ref<Shop>> before = Offers();
+      Refresh();
+      EXPECT_TRUE(Replaced(before));
+      EXPECT_EQ(coins - Player().Coin(), taken) << (row.freeToken ? "with" : "without") << " FreeToken";
+      EXPECT_FALSE(Screen()->IsFirstRefreshThisTurn);
+      coins = Player().Coin();
+    }
+    EXPECT_EQ(Label(Screen()->freshLabel.Get()), "2");
+  }
+}
+
+TEST_F(RefreshButtonTest, ARefusedRefreshTakesNothingAndKeepsTheTurnsFreeOne) {
+  // Too few coins: a toast.
+  Player().SetCoin(1);
+  std::vector<Engine::Ref<Shop>> before = Offers();
+  ASSERT_TRUE(ClickRefresh());
+  EXPECT_TRUE(ToastShows("金币不足，无法刷新商店"));
+  EXPECT_EQ(Player().Coin(), 1);
+  EXPECT_FALSE(Replaced(before));
+
+  // During a spin the shop refuses; the FreeToken refresh is still there afterwards.
+  PreloadSpinSounds();
+  ToughEnemy();
+  Player().RelicData.push_back(RelicId::FreeToken);
+  Player().RelicSet.insert(RelicId::FreeToken);
+  Player().SetCoin(10);
+  ASSERT_TRUE(ClickSpin());
+  ASSERT_TRUE(Flags().IsBattle());
+  before = Offers();
+  ASSERT_TRUE(ClickRefresh());
+  h.Step(3);
+  EXPECT_EQ(Player().Coin(), 10);
+  EXPECT_FALSE(Replaced(before));
+  EXPECT_TRUE(Screen()->IsFirstRefreshThisTurn);
+  ASSERT_TRUE(Settle("the spin"));
+  const int coins = Player().Coin();  // the Goldhogs may have earned some
+  Refresh();
+  EXPECT_TRUE(Replaced(before));
+  EXPECT_EQ(Player().Coin(), coins) << "the turn's free refresh";
 }
 
 }  // namespace
