@@ -1,7 +1,6 @@
-// The unit actions: the dispatch from a unit's kind to its action, the plain attack, the fallback
-// action, and each kind's action. A kind's own behaviour (coins, chests, summons, transforms, extra
-// rounds, boosts, debuffs) replaces the plain attack in its action's body; until then every kind
-// makes its plain attack, so each selected unit strikes.
+// The unit actions: the dispatch from a unit's kind to its action, the plain attack and the fallback
+// action. The kinds' own actions live in BattleManagerActions.cpp, BattleManagerEconomy.cpp and
+// BattleManagerExtraRounds.cpp.
 #include <utility>
 
 #include "Game/Battle/BattleManager.h"
@@ -125,11 +124,4 @@ Engine::Task<void> BattleManager::RunFallbackAction(std::shared_ptr<BattleManage
   }
   co_await Engine::Delay(EmptySlotPauseMs);
   self->SetBox(slotIndex, false);
-}
-
-// ---- the kinds whose own action is still the plain attack ----
-// (The other kinds act in BattleManagerActions.cpp and BattleManagerEconomy.cpp.)
-
-Engine::Task<void> BattleManager::DoFlamehammer(std::shared_ptr<UnitActor> unitActor) {
-  return DoPlainAttack(std::move(unitActor));
 }

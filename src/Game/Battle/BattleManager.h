@@ -275,6 +275,8 @@ class BattleManager : public Engine::Component {
   static Engine::Task<void> RunVictoryCoinReward(std::shared_ptr<BattleManager> self);
   static Engine::Task<void> RunButterflyKnife(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
                                               std::vector<int> unitList);
+  static Engine::Task<void> RunFlamehammerAction(std::shared_ptr<BattleManager> self,
+                                                 std::shared_ptr<UnitActor> unitActor);
   static Engine::Task<void> RunBlazingFlame(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
   static Engine::Task<void> RunSavageFang(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
   // Goldhog (strikes only with an attack of 1 or more) and ThrowingKnife: strike, then coins.

@@ -1,5 +1,6 @@
 // The unit actions on selection: the plain attack of the 26 kinds whose own effect is a passive, and
-// the attacks with steps of their own (DragonCannon, ButterflyKnife, BlazingFlame, SavageFang).
+// the five attacks with steps of their own (DragonCannon, ButterflyKnife, Flamehammer, BlazingFlame,
+// SavageFang).
 #include <exception>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "Game/Battle/BattleManager.h"
+#include "Game/Battle/BattleWheel.h"
 #include "Game/Board/UnitManager.h"
 #include "Game/Board/UnitSlot.h"
 #include "Game/Effects/FloatingMgr.h"
@@ -18,23 +20,6 @@
 #include "engine/core/Log.h"
 
 namespace {
-
-std::shared_ptr<PlayerDB> Player(const BattleManager& battle) {
-  GameLogic* logic = battle.gameLogic ? battle.gameLogic : GameLogic::Instance();
-  return logic->playerDB;
-}
-
-std::shared_ptr<EnemyDB> Enemy(const BattleManager& battle) {
-  GameLogic* logic = battle.gameLogic ? battle.gameLogic : GameLogic::Instance();
-  return logic->enemyDB;
-}
-
-// The unit standing at a wheel slot that is open, or null.
-std::shared_ptr<UnitActor> OpenWheelUnit(const PlayerDB& player, int slot) {
-  if (slot < 0 || slot >= PlayerDB::WheelSlots) return nullptr;
-  if (!player.CircleGrids[static_cast<size_t>(slot)]) return nullptr;
-  return player.CircleData[static_cast<size_t>(slot)];
-}
 
 // The turn a boost belongs to: the run's record, its level and the level's turn. The end-of-turn
 // reset runs after the turn counter has moved on, so a boost whose turn is over is one that reset
@@ -75,12 +60,7 @@ Engine::Task<void> FlyTurnBoost(std::shared_ptr<UnitActor> unit, int64_t increas
   } else {
     if (unit->originalAttack == 0) unit->originalAttack = unit->TotalAttack();
     unit->_totalAttack = Saturating::Add(unit->_totalAttack, increase);
-    PlayerDB* player = GameLogic::Instance()->playerDB.get();
-    const int place = unit->posIndex;
-    if (player && place >= 0 && place < PlayerDB::BoardPlaces &&
-        player->CircleData[static_cast<size_t>(place)].get() == unit.get()) {
-      LiveScreen::RefreshUnit(place);
-    }
+    if (BattleWheel::OnBoard(unit)) LiveScreen::RefreshUnit(unit->posIndex);
   }
   if (failure && !Engine::IsCancellation(failure)) std::rethrow_exception(failure);
 }
@@ -91,10 +71,6 @@ Engine::Task<void> HitThenLog(int64_t damage, std::string line) {
   Engine::Task<void> hit = BattleManager::DamageEnemy(damage);
   co_await hit;
   Engine::Log::Info(line);
-}
-
-Engine::Ref<Engine::Node> SlotNodeOf(const UnitActor& unit) {
-  return Engine::Ref<Engine::Node>(LiveScreen::GetSlotNode(unit.posIndex));
 }
 
 }  // namespace
@@ -189,13 +165,10 @@ Engine::Task<void> BattleManager::DoDragonCannon(std::shared_ptr<UnitActor> unit
 }
 
 void BattleManager::ApplyDragonCannonPassive(const UnitActor& selectedCannon) {
-  std::shared_ptr<PlayerDB> player = Player(*this);
-  if (!player) return;
   const int bonus = UnitDetailMgr::DragonCannonAttackBonus(selectedCannon);
   int raised = 0;
-  for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
-    std::shared_ptr<UnitActor> cannon = OpenWheelUnit(*player, slot);
-    if (!cannon || slot == selectedCannon.posIndex || cannon->oneUnit->unitId != UnitId::DragonCannon) continue;
+  for (const std::shared_ptr<UnitActor>& cannon : BattleWheel::UnitsOf(UnitId::DragonCannon)) {
+    if (cannon->posIndex == selectedCannon.posIndex || !BattleWheel::IsOpen(cannon->posIndex)) continue;
     // A permanent gain: the saved attack of a turn boost is left alone.
     cannon->AddAttack(bonus, selectedCannon.posIndex);
     ++raised;
@@ -227,14 +200,12 @@ Engine::Task<void> BattleManager::RunButterflyKnife(std::shared_ptr<BattleManage
 
 std::vector<int> BattleManager::GetCurrentTurnSelectedUnits(int slotIndex, const std::vector<int>& unitList) const {
   std::vector<int> selected;
-  std::shared_ptr<PlayerDB> player = Player(*this);
-  if (!player || slotIndex < 0 || slotIndex >= PlayerDB::BoardPlaces) return selected;
-  std::shared_ptr<UnitActor> knife = player->CircleData[static_cast<size_t>(slotIndex)];
+  std::shared_ptr<UnitActor> knife = BattleWheel::UnitAt(slotIndex);
   if (!knife) return selected;
   const Faction faction = knife->oneUnit->faction;
   for (int slot : unitList) {
-    if (slot == slotIndex) continue;
-    std::shared_ptr<UnitActor> unit = OpenWheelUnit(*player, slot);
+    if (slot == slotIndex || slot >= PlayerDB::WheelSlots || !BattleWheel::IsOpen(slot)) continue;
+    std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);
     if (unit && unit->oneUnit->faction == faction) selected.push_back(slot);
   }
   return selected;
@@ -242,12 +213,9 @@ std::vector<int> BattleManager::GetCurrentTurnSelectedUnits(int slotIndex, const
 
 void BattleManager::ApplyRangersDamageBoost(const std::vector<int>& selectedUnits, int multiple,
                                             int butterflyKnifeSlot) {
-  std::shared_ptr<PlayerDB> player = Player(*this);
-  if (!player) return;
   const BoostTurn turn = CurrentBoostTurn();
   for (int slot : selectedUnits) {
-    if (slot < 0 || slot >= PlayerDB::BoardPlaces) continue;
-    std::shared_ptr<UnitActor> unit = player->CircleData[static_cast<size_t>(slot)];
+    std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);
     if (!unit || unit->oneUnit->faction != Faction::Rangers) continue;
     const int64_t total = unit->TotalAttack();
     // A turn boost: the end-of-turn reset gives back the attack saved before the first one.
@@ -259,6 +227,22 @@ void BattleManager::ApplyRangersDamageBoost(const std::vector<int>& selectedUnit
   }
 }
 
+// ---------------------------------------------------------------- Flamehammer
+
+Engine::Task<void> BattleManager::DoFlamehammer(std::shared_ptr<UnitActor> unitActor) {
+  return RunFlamehammerAction(Engine::SharedOf(this), std::move(unitActor));
+}
+
+Engine::Task<void> BattleManager::RunFlamehammerAction(std::shared_ptr<BattleManager> self,
+                                                       std::shared_ptr<UnitActor> unitActor) {
+  co_await Engine::BindTo(self.get());
+  // The raise lands when its fly text ends; the hammer's own hit reads the amplification then.
+  Engine::Task<void> debuff = self->ApplyFlamehammerDamageMultiplier(unitActor);
+  co_await debuff;
+  Engine::Task<void> attack = self->DoPlainAttack(unitActor);
+  co_await attack;
+}
+
 // ---------------------------------------------------------------- BlazingFlame
 
 Engine::Task<void> BattleManager::DoBlazingFlame(std::shared_ptr<UnitActor> unitActor) {
@@ -268,19 +252,20 @@ Engine::Task<void> BattleManager::DoBlazingFlame(std::shared_ptr<UnitActor> unit
 Engine::Task<void> BattleManager::RunBlazingFlame(std::shared_ptr<BattleManager> self,
                                                   std::shared_ptr<UnitActor> unitActor) {
   co_await Engine::BindTo(self.get());
-  std::shared_ptr<PlayerDB> player = Player(*self);
+  std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   if (player) {
     // 20% of the current health, truncated: it never takes the last health point.
     const int selfDamage = Saturating::FromFloat<int32_t>(static_cast<float>(player->Health()) * 0.2f);
     if (selfDamage > 0) {
       // The hurt reactions (passives, relics, a relic spin they start) run to their end inside.
-      Engine::Task<void> hurt = self->DoFlyHealthDamageAndApply(SlotNodeOf(*unitActor), selfDamage);
+      Engine::Task<void> hurt =
+          self->DoFlyHealthDamageAndApply(BattleWheel::SlotNode(*self, unitActor->posIndex), selfDamage);
       co_await hurt;
       Engine::Log::Info("烈焰技能：主角失去" + std::to_string(selfDamage) + "点生命值（20%当前生命值），当前血量：" +
                         std::to_string(player->Health()) + "/" + std::to_string(player->HealthMax()));
     }
   }
-  std::shared_ptr<EnemyDB> enemy = Enemy(*self);
+  std::shared_ptr<EnemyDB> enemy = GameLogic::Instance()->enemyDB;
   const int percent = UnitDetailMgr::BlazingFlameEnemyDamagePercent(*unitActor);
   const float share = static_cast<float>(percent) / 100.0f;
   // Both computed before the lunge, from the enemy's health as it stands now.
@@ -304,7 +289,7 @@ Engine::Task<void> BattleManager::DoSavageFang(std::shared_ptr<UnitActor> unitAc
 Engine::Task<void> BattleManager::RunSavageFang(std::shared_ptr<BattleManager> self,
                                                 std::shared_ptr<UnitActor> unitActor) {
   co_await Engine::BindTo(self.get());
-  std::shared_ptr<PlayerDB> player = Player(*self);
+  std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   const int lost = player ? Saturating::Sub(player->HealthMax(), player->Health()) : 0;
   if (lost <= 0) {
     Engine::Log::Info("狂牙技能：主角未丢失血量，无法造成伤害");

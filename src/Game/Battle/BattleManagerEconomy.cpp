@@ -9,6 +9,7 @@
 
 #include "Base/Events.h"
 #include "Game/Battle/BattleManager.h"
+#include "Game/Battle/BattleWheel.h"
 #include "Game/Board/GameUI.h"
 #include "Game/Board/UnitManager.h"
 #include "Game/Board/UnitSlot.h"
@@ -22,11 +23,6 @@
 #include "engine/core/Random.h"
 
 namespace {
-
-std::shared_ptr<PlayerDB> Player(const BattleManager& battle) {
-  GameLogic* logic = battle.gameLogic ? battle.gameLogic : GameLogic::Instance();
-  return logic->playerDB;
-}
 
 // A chest's own values and texts.
 struct ChestKind {
@@ -110,12 +106,8 @@ Engine::Task<void> BattleManager::RunChest(std::shared_ptr<BattleManager> self, 
   }
   // The chest is used up; no copy of it goes back to the pool.
   const int place = unitActor->posIndex;
-  std::shared_ptr<PlayerDB> player = Player(*self);
   UnitManager* board = self->unitManager.Get();
-  if (board && player && place >= 0 && place < PlayerDB::BoardPlaces &&
-      player->CircleData[static_cast<size_t>(place)] == unitActor) {
-    board->DestroyUnit(place);
-  }
+  if (board && BattleWheel::OnBoard(unitActor)) board->DestroyUnit(place);
   self->SetBox(place, false);
 }
 
@@ -142,14 +134,11 @@ Engine::Task<void> BattleManager::RunCrossbow(std::shared_ptr<BattleManager> sel
 }
 
 bool BattleManager::TryConsumeGoldhog(const UnitActor& crossbow) {
-  std::shared_ptr<PlayerDB> player = Player(*this);
-  UnitManager* board = unitManager.Get();
-  if (player && board) {
+  if (UnitManager* board = unitManager.Get()) {
     // Wheel and bench, lowest place first; a Goldhog that cannot be removed is passed over. No
     // copy of it goes back to the pool.
     for (int place = 0; place < PlayerDB::BoardPlaces; ++place) {
-      std::shared_ptr<UnitActor> unit = player->CircleData[static_cast<size_t>(place)];
-      if (!unit || unit->oneUnit->unitId != UnitId::Goldhog || !board->DestroyUnit(place)) continue;
+      if (!BattleWheel::Is(BattleWheel::UnitAt(place).get(), UnitId::Goldhog) || !board->DestroyUnit(place)) continue;
       Engine::Log::Info("十字弩吞噬了金猪，当前计数: " + std::to_string(crossbow.extraData + 1));
       return true;
     }
@@ -164,7 +153,7 @@ Engine::Task<void> BattleManager::GiveRandomRelic() { return RunGiveRandomRelic(
 
 Engine::Task<void> BattleManager::RunGiveRandomRelic(std::shared_ptr<BattleManager> self) {
   co_await Engine::BindTo(self.get());
-  std::shared_ptr<PlayerDB> player = Player(*self);
+  std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   if (!player) co_return;
   std::vector<RelicId> candidates;
   for (RelicId id : RelicManager::RelicList()) {
@@ -281,11 +270,10 @@ Engine::Task<void> BattleManager::RunMysticGourd(std::shared_ptr<BattleManager> 
 Engine::Task<void> BattleManager::RunGrowGourd(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> gourd,
                                                int slotIndex, UnitId id) {
   co_await Engine::BindTo(self.get());
-  std::shared_ptr<PlayerDB> player = Player(*self);
+  std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   UnitManager* board = self->unitManager.Get();
   std::shared_ptr<const OneUnit> kind = UnitMap::Find(id);
-  if (!player || !board || !kind || slotIndex < 0 || slotIndex >= PlayerDB::BoardPlaces ||
-      player->CircleData[static_cast<size_t>(slotIndex)] != gourd || !board->DestroyUnit(slotIndex)) {
+  if (!player || !board || !kind || BattleWheel::UnitAt(slotIndex) != gourd || !board->DestroyUnit(slotIndex)) {
     // The gourd is not where the sequence found it, or its place has no view: it stays as it is.
     Engine::Log::Warning("葫芦成长失败：位置" + std::to_string(slotIndex) + "没有可变身的葫芦");
     co_return;
@@ -304,7 +292,7 @@ Engine::Task<void> BattleManager::RunGrowGourd(std::shared_ptr<BattleManager> se
   slotView = board->GetUnitSlot(slotIndex);
   if (!slotView || !slotView->GetUnit()) {
     // No view could be made: the place stays empty, so record and view agree.
-    if (player->CircleData[static_cast<size_t>(slotIndex)] == grown) logic->SetUnitActorNull(slotIndex);
+    if (BattleWheel::OnBoard(grown)) logic->SetUnitActorNull(slotIndex);
     Engine::Log::Error("葫芦成长失败：" + kind->showName + "的单位视图无法创建，位置" + std::to_string(slotIndex) +
                        "留空");
     co_return;

@@ -119,6 +119,11 @@ std::vector<KindRow> Table() {
       Plain(UnitId::FrostSpear, 10),
       Plain(UnitId::HeavenBlade, 20),
       Plain(UnitId::DragonSlayer, 20),
+      // The raise lands after the hammer's own hit, which it therefore does not increase.
+      {UnitId::Flamehammer,
+       {{40, 20, kHero, 0, "", 1, "FlyDmgAmp:+20>enemy"},
+        {80, 40, kHero, 0, "", 1, "FlyDmgAmp:+40>enemy"},
+        {120, 60, kHero, 0, "", 1, "FlyDmgAmp:+60>enemy"}}},
   };
 }
 
