@@ -156,15 +156,37 @@ TEST_F(ActionsAttacksTest, FlameAndFangStrikeForShares) {
   EXPECT_TRUE(h.Log().Contains("烈焰技能：主角失去10点生命值（20%当前生命值），当前血量：40/80"));
 }
 
-TEST_F(ActionsAttacksTest, APlainAttackWithoutAttackStillStrikes) {
-  std::shared_ptr<UnitActor> dagger = Put(UnitId::Dagger, 2);
-  dagger->_totalAttack = 0;
-  Board()->SetBoxActive(2, true);
-  const int strikes = Strikes();
-  Act(dagger, {2});
-  EXPECT_EQ(Strikes() - strikes, 1);
-  EXPECT_EQ(Enemy().Health(), 1000);
-  EXPECT_TRUE(LitBoxes().empty());
+struct AttackTestCase {
+  const char* name;
+  UnitId id;
+  int64_t attack;
+  // Afterwards.
+  int strikes;
+  int64_t enemyLost;
+  int coins;
+};
+
+TEST_F(ActionsAttacksTest, WhoStrikesWithoutAttack) {
+  const std::vector<AttackTestCase> cases = {
+      {"a plain attack without attack still lunges and deals 0", UnitId::Dagger, 0, 1, 0, 0},
+      {"a Goldhog without attack only earns", UnitId::Goldhog, 0, 0, 0, 1},
+      {"a raised Goldhog strikes, then earns", UnitId::Goldhog, 3, 1, 3, 1},
+      {"a ThrowingKnife strikes whatever its attack", UnitId::ThrowingKnife, 0, 1, 0, 2},
+      {"a Crossbow strikes whatever its attack", UnitId::Crossbow, 0, 1, 0, 0},
+  };
+  for (const AttackTestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearBoard();
+    std::shared_ptr<UnitActor> unit = Put(c.id, 2);
+    unit->_totalAttack = c.attack;
+    Board()->SetBoxActive(2, true);
+    const int strikes = Strikes();
+    Act(unit, {2});
+    EXPECT_EQ(Strikes() - strikes, c.strikes);
+    EXPECT_EQ(1000 - Enemy().Health(), c.enemyLost);
+    EXPECT_EQ(Player().Coin() - 10, c.coins);
+    EXPECT_TRUE(LitBoxes().empty());
+  }
 }
 
 }  // namespace

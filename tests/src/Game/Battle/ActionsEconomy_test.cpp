@@ -311,4 +311,37 @@ TEST_F(ActionsEconomyTest, AGrowthWhoseViewCannotBeMadeLeavesThePlaceEmpty) {
   ExpectViewsInStep();
 }
 
+TEST_F(ActionsEconomyTest, SummonsAndGrowthsKeepThePoolsCopiesThroughTheirSales) {
+  // Sells the unit at a place through the game screen and waits for the sale to end.
+  auto sell = [this](int place) {
+    Screen()->SaleUnit(place, 1);
+    ASSERT_TRUE(StepUntil([place] { return !UnitAt(place) && Idle(); }, "the sale"));
+    h.Step(5);
+  };
+  auto copiesOf = [](UnitId id) { return UnitPool::Instance()->GetUnitCount(id); };
+  const int pool = PoolTotal();
+
+  // A summoned Goldhog goes back to nothing when sold.
+  Act(Put(UnitId::SoftWhip, 0), {0});
+  ASSERT_EQ(UnitAt(1)->oneUnit->unitId, UnitId::Goldhog);
+  sell(1);
+  EXPECT_EQ(PoolTotal(), pool);
+
+  // A summoned gourd grows into a unit whose sale gives nothing back either.
+  Act(Put(UnitId::FireLance, 0), {0});
+  ASSERT_EQ(UnitAt(1)->oneUnit->unitId, UnitId::MysticGourd);
+  Act(UnitAt(1), {1}, 0);
+  ASSERT_NE(UnitAt(1)->oneUnit->unitId, UnitId::MysticGourd);
+  sell(1);
+  EXPECT_EQ(PoolTotal(), pool) << "no copy the pool never had";
+
+  // A gourd bought from the pool grows into a unit whose sale gives its one copy back.
+  Act(Put(UnitId::MysticGourd, 2, 2), {2}, 0);
+  const UnitId grown = UnitAt(2)->oneUnit->unitId;
+  const int before = copiesOf(grown);
+  sell(2);
+  EXPECT_EQ(copiesOf(grown), before + 1);
+  EXPECT_EQ(PoolTotal(), pool + 1);
+}
+
 }  // namespace
