@@ -113,6 +113,17 @@ TEST_F(ActionsEconomyTest, AGrantedRelicTakesItsOnceOnlyEffectAndWithAllOwnedNon
   EXPECT_EQ(UnitAt(2), nullptr);
 }
 
+TEST_F(ActionsEconomyTest, AChestsEmptyPlaceCanTakeASummonLaterInTheSameSequence) {
+  Put(UnitId::TinyChest, 0);
+  Put(UnitId::SoftWhip, 5);
+  Engine::Random::Seed(SeedRolling(false, 5));
+  Run(Battle()->ExecuteUnitAttackSequence({0, 5}));
+  ASSERT_NE(UnitAt(0), nullptr);
+  EXPECT_EQ(UnitAt(0)->oneUnit->unitId, UnitId::Goldhog);
+  EXPECT_EQ(Player().Coin(), 14);
+  ExpectViewsInStep();
+}
+
 // ---------------------------------------------------------------- Crossbow
 
 TEST_F(ActionsEconomyTest, TheCrossbowConsumesTheLowestGoldhogOnWheelOrBench) {
