@@ -16,6 +16,7 @@
 #include "Game/State/GameLogic.h"
 #include "Main/Main.h"
 #include "Ratio.h"
+#include "RawDraw.h"
 #include "SignInBoot.h"
 #include "engine/core/Log.h"
 #include "engine/render/Painter.h"
@@ -89,23 +90,7 @@ std::vector<PainterRecord> Record(GameScreen& s) {
 
 // The recorded copies with the same clear and present.
 void RawFrame(GameScreen& s, const std::vector<PainterRecord>& records) {
-  SDL_Renderer* r = s.game.runner.Device().Renderer();
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  for (const PainterRecord& rec : records) {
-    SDL_SetTextureColorMod(rec.texture, rec.r, rec.g, rec.b);
-    SDL_SetTextureAlphaMod(rec.texture, rec.a);
-    SDL_SetTextureBlendMode(rec.texture, rec.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_Rect src{rec.source.x, rec.source.y, rec.source.w, rec.source.h};
-    SDL_FRect dst{rec.x, rec.y, rec.w, rec.h};
-    if (rec.angle == 0 && rec.flip == 0) {
-      SDL_RenderCopyF(r, rec.texture, &src, &dst);
-    } else {
-      SDL_RenderCopyExF(r, rec.texture, &src, &dst, rec.angle, nullptr, static_cast<SDL_RendererFlip>(rec.flip));
-    }
-  }
-  SDL_RenderPresent(r);
+  DrawStraightToSdl(s.game.runner.Device().Renderer(), records);
 }
 
 // Whole frames, drawn; `spinning` keeps a spin running.

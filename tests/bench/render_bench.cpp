@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "RawDraw.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -87,25 +88,7 @@ struct BenchScene {
   UiSystem& Ui() { return runner.Ui(); }
 
   // The recorded copies, straight to SDL, with the same clear and present.
-  void RawFrame() {
-    SDL_Renderer* r = runner.Device().Renderer();
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const PainterRecord& rec : records) {
-      SDL_SetTextureColorMod(rec.texture, rec.r, rec.g, rec.b);
-      SDL_SetTextureAlphaMod(rec.texture, rec.a);
-      SDL_SetTextureBlendMode(rec.texture, rec.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      SDL_Rect src{rec.source.x, rec.source.y, rec.source.w, rec.source.h};
-      SDL_FRect dst{rec.x, rec.y, rec.w, rec.h};
-      if (rec.angle == 0 && rec.flip == 0) {
-        SDL_RenderCopyF(r, rec.texture, &src, &dst);
-      } else {
-        SDL_RenderCopyExF(r, rec.texture, &src, &dst, rec.angle, nullptr, static_cast<SDL_RendererFlip>(rec.flip));
-      }
-    }
-    SDL_RenderPresent(r);
-  }
+  void RawFrame() { DrawStraightToSdl(runner.Device().Renderer(), records); }
 };
 
 BenchScene& Scene() {
