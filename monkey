@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The monkey for longer: seeded random taps, drags and two-finger gestures over the whole game, with
-# the bot playing a turn now and then, every invariant checked along the way, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build/asan, as ./test builds it).
+# the bot playing a turn now and then, every invariant checked along the way, built optimised with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build/monkey; ./test runs short monkeys in its
+# Debug sanitizer build).
 #   ./monkey                 # 100000 events, seed 1
 #   ./monkey 250000 7        # 250000 events, seed 7
 #   ./monkey 5000 3 --shots /tmp/screens
@@ -15,11 +16,11 @@ EVENTS=${1:-100000}
 SEED=${2:-1}
 shift $(( $# < 2 ? $# : 2 ))
 
-BUILD=build/asan
+BUILD=build/monkey
 JOBS=${VELTRANE_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_SANITIZE=ON -DVELTRANE_TESTS=ON
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=ON -DVELTRANE_TESTS=OFF
 fi
 cmake --build "$BUILD" -j "$JOBS" --target veltrane
 

@@ -99,6 +99,8 @@ void Driver::Cancel(int pointer) {
   Step();
 }
 
+void Driver::Leave(int pointer) { runner_.Ui().Events().QueueLeave(pointer); }
+
 Vec2 Driver::PointerAt(int pointer) const {
   const Engine::PointerEventData* d = runner_.Ui().Events().Pointer(pointer);
   return d ? d->position : Vec2{};

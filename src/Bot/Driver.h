@@ -62,6 +62,8 @@ class Driver {
   void MoveTo(Engine::Vec2 design, int pointer);
   void Release(Engine::Vec2 design, int pointer);
   void Cancel(int pointer);
+  // The mouse leaves the window: its hover ends (no frame is stepped).
+  void Leave(int pointer);
   Engine::Vec2 PointerAt(int pointer) const;
   bool Pressed(int pointer) const;
   // Press and release over the centre; false (nothing pressed) when the node is missing or a press

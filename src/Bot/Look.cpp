@@ -13,12 +13,12 @@
 #include "Game/Panels/SetupUI.h"
 #include "Game/Panels/StartUI.h"
 #include "Game/Relics/SelectRelicUI.h"
+#include "Game/Shop/Shop.h"
 #include "Game/Start/LoginUI.h"
 #include "Game/State/GameLogic.h"
 #include "Game/State/Matrix.h"
 #include "Main/Main.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace Veltrane::Bot {
@@ -118,8 +118,9 @@ Matrix* LiveMatrix() {
 uint32_t MatrixBits() {
   Matrix* m = LiveMatrix();
   if (!m) return 0;
-  const bool flags[] = {m->IsAdv(),       m->isFreshShop,      m->IsBattle(),      m->IsDraging(),      m->IsPopup(),
-                        m->IsEnemyTurn(), m->IsPassiveSkill(), m->IsBattleEnded(), m->IsShowingResult()};
+  const bool flags[] = {m->IsAdv(),           m->isFreshShop,   m->IsBattle(),       m->IsDraging(),
+                        m->IsPopup(),         m->IsEnemyTurn(), m->IsPassiveSkill(), m->IsBattleEnded(),
+                        m->IsShowingResult(), m->IsTurnChange()};
   uint32_t bits = 0;
   for (size_t i = 0; i < std::size(flags); ++i) bits |= (flags[i] ? 1u : 0u) << i;
   return bits;
@@ -127,12 +128,15 @@ uint32_t MatrixBits() {
 
 bool Busy() {
   Matrix* m = LiveMatrix();
-  return m && (m->IsBattle() || m->IsDraging() || m->IsEnemyTurn() || m->IsPassiveSkill() || m->isFreshShop);
+  if (!m) return false;
+  if (m->IsBattle() || m->IsDraging() || m->IsEnemyTurn() || m->IsPassiveSkill() || m->isFreshShop) return true;
+  // The change of turn also spans the level advance, whose relic choice waits for the player.
+  return m->IsTurnChange() && Look() == Screen::Game;
 }
 
 std::string DescribeMatrix() {
-  static const char* names[] = {"isAdv",       "isFreshShop",  "isBattle",      "isDraging",      "isPopup",
-                                "isEnemyTurn", "passiveSkill", "isBattleEnded", "isShowingResult"};
+  static const char* names[] = {"isAdv",       "isFreshShop",  "isBattle",      "isDraging",       "isPopup",
+                                "isEnemyTurn", "passiveSkill", "isBattleEnded", "isShowingResult", "turnChange"};
   uint32_t bits = MatrixBits();
   std::string out;
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -150,13 +154,14 @@ Node* GameScreenNode() {
 std::vector<Node*> ShopCards() {
   std::vector<Node*> cards;
   Node* row = Driver::FindIn(GameScreenNode(), "Shop");
-  if (!row) return cards;
-  for (const auto& anchor : row->Children()) {
+  for (int i = 0; row && i < 3; ++i) {
     Node* card = nullptr;
-    for (const auto& c : anchor->Children()) {
-      if (c->ActiveInHierarchy() && !c->IsDestroyRequested()) {
-        card = c.get();
-        break;
+    if (Node* anchor = Driver::FindIn(row, "Offer" + std::to_string(i))) {
+      for (const auto& c : anchor->Children()) {
+        if (c->ActiveInHierarchy() && !c->IsDestroyRequested() && c->GetComponent<Shop>()) {
+          card = c.get();
+          break;
+        }
       }
     }
     cards.push_back(card);
@@ -164,7 +169,17 @@ std::vector<Node*> ShopCards() {
   return cards;
 }
 
-bool CardOnSale(const Node* card) { return Driver::FindIn(card, "Avatar") != nullptr; }
+const Shop* Card(const Node* card) { return card ? card->GetComponent<Shop>() : nullptr; }
+
+bool CardOnSale(const Node* card) {
+  const Shop* shop = Card(card);
+  return shop && !shop->IsBought() && !shop->IsDragging();
+}
+
+bool CardHoldsCopy(const Node* card) {
+  const Shop* shop = Card(card);
+  return shop && !shop->IsBought();
+}
 
 namespace {
 
@@ -188,25 +203,52 @@ struct Hasher {
   }
 };
 
-void HashTree(Hasher& h, const Node* n) {
-  if (!n->ActiveInHierarchy() || n->IsDestroyRequested()) return;
-  if (n->Name() == ToastManager::CanvasName) return;  // refusals and feedback only
+// A node's hash: its name, its labels and its children's hashes, summed, so that an order of
+// siblings that changes (a view put back as the last child) does not count as a change.
+uint64_t HashTree(const Node* n) {
+  if (!n->ActiveInHierarchy() || n->IsDestroyRequested()) return 0;
+  if (n->Name() == ToastManager::CanvasName) return 0;  // refusals and feedback only
+  Hasher h;
   h.Str(n->Name());
   for (const auto& c : n->Components()) {
     if (c->IsDestroyRequested() || !c->Enabled()) continue;
-    if (auto* text = dynamic_cast<Engine::Text*>(c.get())) h.Str(text->GetText());
-    if (auto* image = dynamic_cast<Engine::Image*>(c.get())) h.Val(image->GetSprite().get());
+    const Engine::Component& component = *c;
+    if (typeid(component) == typeid(Engine::Text)) h.Str(static_cast<const Engine::Text&>(component).GetText());
   }
-  h.Val(n->ChildCount());
-  for (const auto& child : n->Children()) HashTree(h, child.get());
+  uint64_t children = 0;
+  for (const auto& child : n->Children()) children += HashTree(child.get());
+  h.Val(children);
+  return h.h;
+}
+
+void Describe(std::string& out, const Node* n, int depth) {
+  if (!n->ActiveInHierarchy() || n->IsDestroyRequested()) return;
+  out += std::string(static_cast<size_t>(depth) * 2, ' ') + n->Name();
+  for (const auto& c : n->Components()) {
+    const Engine::Component& component = *c;
+    if (typeid(component) == typeid(Engine::Text))
+      out += " \"" + static_cast<const Engine::Text&>(component).GetText() + "\"";
+  }
+  out += "\n";
+  for (const auto& child : n->Children()) Describe(out, child.get(), depth + 1);
 }
 
 }  // namespace
 
+std::string DescribeTree() {
+  std::string out;
+  if (Engine::Scene* scene = Engine::Scene::Current()) {
+    for (const auto& root : scene->Roots()) Describe(out, root.get(), 0);
+  }
+  return out;
+}
+
 uint64_t Fingerprint(Driver& driver) {
   Hasher h;
   if (Engine::Scene* scene = Engine::Scene::Current()) {
-    for (const auto& root : scene->Roots()) HashTree(h, root.get());
+    uint64_t roots = 0;
+    for (const auto& root : scene->Roots()) roots += HashTree(root.get());
+    h.Val(roots);
   }
   h.Val(MatrixBits());
   GameLogic* logic = GameLogic::Instance();

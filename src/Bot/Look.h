@@ -1,6 +1,6 @@
 #pragma once
 // What the player sees: which screen or panel is on top and takes the presses, and a fingerprint of
-// everything that a press can change (the panels and overlays, the objects shown and their texts,
+// everything that a press can change (the panels and overlays, the objects shown and their labels,
 // the phase flags, the run's records). The fingerprint leaves out the transient feedback (text
 // toasts), so a refused press that only shows a toast does not count as taken.
 #include <cstdint>
@@ -40,9 +40,11 @@ Screen Look();
 Engine::Node* TopPanelNode();
 // The live game screen's phase flags, or null.
 Matrix* LiveMatrix();
-// Every phase flag, one bit each (bit 0 isAdv ... bit 8 isShowingResult), 0 without a game screen.
+// Every phase flag, one bit each (bit 0 isAdv ... bit 8 isShowingResult, bit 9 the change of turn),
+// 0 without a game screen.
 uint32_t MatrixBits();
-// The flags that mean "something is under way": spin, drag, enemy turn, passives, shop refresh.
+// The flags that mean "something is under way": spin, drag, enemy turn, passives, shop refresh,
+// and the change of turn while no panel waits for the player.
 bool Busy();
 std::string DescribeMatrix();
 
@@ -52,9 +54,13 @@ Engine::Node* GameScreenNode();
 std::vector<Engine::Node*> ShopCards();
 // Whether an offer card shows its unit for sale (not being dragged, not bought).
 bool CardOnSale(const Engine::Node* card);
+// Whether the card still holds the pool copy it was drawn with (on sale or being dragged).
+bool CardHoldsCopy(const Engine::Node* card);
 
 // Everything a press can change, hashed.
 uint64_t Fingerprint(Driver& driver);
+// The active scene tree with its labels, one node a line (for a person looking into a report).
+std::string DescribeTree();
 // Progress of the run that only a played game makes: (run, level, turn) as one number.
 uint64_t RunProgress();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Bot/Look.h"
 #include "Bot/Player.h"
@@ -68,7 +69,7 @@ int64_t Monkey::CopiesInPlay() {
   int64_t n = 0;
   for (const auto& [id, count] : UnitPool::Instance()->unitCounts) n += count;
   std::vector<Node*> cards = ShopCards();
-  for (Node* card : cards) n += card && CardOnSale(card) ? 1 : 0;
+  for (Node* card : cards) n += card && CardHoldsCopy(card) ? 1 : 0;
   if (const auto& p = GameLogic::Instance()->playerDB) {
     for (const auto& u : p->CircleData) n += u ? u->originDetail.GetRecyclableCount() : 0;
   }
@@ -83,7 +84,7 @@ void Monkey::WatchFrame() {
     ledgerVoid_ = true;
   }
   if (Matrix* m = LiveMatrix(); m && m->IsBattle() && BoardMakesOrConsumesCopies()) ledgerVoid_ = true;
-  // An offer card that goes while on sale takes its copy with it (a refresh replaced it).
+  // An offer card that goes unsold takes its copy with it (a refresh replaced it).
   std::vector<Node*> now = ShopCards();
   for (auto& [weak, onSale] : cards_) {
     std::shared_ptr<Node> card = weak.lock();
@@ -92,7 +93,7 @@ void Monkey::WatchFrame() {
   }
   cards_.clear();
   for (Node* card : now) {
-    if (card) cards_.emplace_back(std::static_pointer_cast<Node>(card->shared_from_this()), CardOnSale(card));
+    if (card) cards_.emplace_back(std::static_pointer_cast<Node>(card->shared_from_this()), CardHoldsCopy(card));
   }
 }
 
@@ -127,11 +128,13 @@ void Monkey::ReleaseAll() {
   for (int p : {Engine::kMousePointer, 0, 1}) {
     if (d_.Pressed(p)) d_.Release(d_.PointerAt(p), p);
   }
+  // Now and then the mouse leaves the window (its hover ends); otherwise it stays where it was.
+  if (dice_.Chance(0.5)) d_.Leave(Engine::kMousePointer);
 }
 
 void Monkey::Event() {
   ++report_.events;
-  const int pointer = dice_.Chance(0.5) ? Engine::kMousePointer : 0;
+  const int pointer = dice_.Chance(0.2) ? Engine::kMousePointer : 0;
   const int kind = dice_.Below(100);
   if (kind < 38) {  // a tap
     Vec2 p = AnyPoint();
@@ -187,15 +190,19 @@ void Monkey::Event() {
 
 bool Monkey::Settle() {
   ReleaseAll();
+  static const bool trace = std::getenv("VELTRANE_MONKEY_TRACE") != nullptr;
+  // Still for 20 frames, looked at every 4th.
   uint64_t last = Fingerprint(d_);
   int still = 0;
-  for (int i = 0; i < 7200; ++i) {
-    d_.Step();
+  for (int i = 0; i < 7200; i += 4) {
+    d_.Step(4);
     uint64_t now = Fingerprint(d_);
-    still = now == last && !Busy() ? still + 1 : 0;
+    if (trace && i > 7000 && now != last) std::fprintf(stderr, "%s\n", DescribeTree().c_str());
+    still = now == last && !Busy() ? still + 4 : 0;
     last = now;
     if (still >= 20) return true;
   }
+  if (trace) std::fprintf(stderr, "settle: still %d busy %d flags %s\n", still, Busy(), DescribeMatrix().c_str());
   return false;
 }
 

@@ -56,6 +56,8 @@ class Monkey {
   // The checks above, on a settled game; each failure is added to the report.
   void Check();
 
+  const MonkeyReport& Report() const { return report_; }
+
   // Copies of units in the pool, on sale and on the board (what a sale would give back).
   static int64_t CopiesInPlay();
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "Game/Board/GameUI.h"
@@ -50,6 +53,9 @@ constexpr const char* Enemy = "Other";
 constexpr const char* AvatarButton = "AvatarButton";
 }  // namespace Names
 
+// The bot plays with one finger, as on the phone: a touch is gone once lifted.
+constexpr int kFinger = 0;
+
 std::string SlotName(int place) {
   return place < PlayerDB::FirstBenchPlace ? "Slot" + std::to_string(place)
                                            : "Bench" + std::to_string(place - PlayerDB::FirstBenchPlace);
@@ -78,7 +84,10 @@ bool Open(const PlayerDB& p, int place) {
 }
 
 // A rough worth of a unit for the bot's choices: its copies weighed by the price of one.
-int Worth(const UnitActor& u) { return (u.oneUnit ? u.oneUnit->price : 1) * std::max(1, u.unitNumber()); }
+// What a unit is worth to the bot: its attack, or for the units that earn rather than strike
+// (attack 0: the Goldhog, the chests) a few points a copy.
+int64_t Worth(const UnitActor& u) { return u.TotalAttack() > 0 ? u.TotalAttack() : 3 * std::max(1, u.unitNumber()); }
+int64_t Worth(const OneUnit& u) { return u.attack > 0 ? u.attack : 3; }
 
 }  // namespace
 
@@ -91,6 +100,8 @@ std::string PlayerResult::Line(uint64_t seed) const {
 }
 
 Player::Player(Driver& driver, PlayerOptions options) : d_(driver), o_(std::move(options)), dice_(o_.seed) {
+  const char* trace = std::getenv("VELTRANE_BOT_TRACE");
+  trace_ = trace && *trace && *trace != '0';
   lastAccepted_ = lastProgress_ = d_.Frames();
   progress_ = RunProgress();
 }
@@ -119,7 +130,6 @@ bool Player::PlayTurns(int turns) {
   int begun = 0;
   int lastTurn = g ? g->turn : -1;
   const int level = EnemyLevel();
-  bool stuck = false;
   PlayUntil([&] {
     const auto& now = GameLogic::Instance()->gameData;
     int turn = now ? now->turn : -1;
@@ -130,12 +140,13 @@ bool Player::PlayTurns(int turns) {
     }
     return begun >= turns;
   });
-  stuck = !why_.empty();
-  return !stuck;
+  return why_.empty();
 }
 
 bool Player::PlayUntil(const std::function<bool()>& done) {
   why_.clear();
+  // The bot takes over from here: what happened while it was not playing is not its stall.
+  lastAccepted_ = lastProgress_ = d_.Frames();
   for (;;) {
     if (done()) return true;
     Outcome out = Tick();
@@ -178,8 +189,14 @@ Player::Outcome Player::Tick() {
     Node* panel = TopPanelNode();
     bool victory =
         m && m->battleResult.has_value() ? *m->battleResult : Driver::FindIn(panel, Names::Victory) != nullptr;
-    if (!victory) return Outcome::Lost;
-    if (EnemyLevel() >= o_.levels) return Outcome::Won;
+    if (!victory) {
+      Trace("the run is lost");
+      return Outcome::Lost;
+    }
+    if (EnemyLevel() >= o_.levels) {
+      Trace("level " + std::to_string(EnemyLevel()) + " is won");
+      return Outcome::Won;
+    }
   }
   Shoot(s);
   bool pressed = s == Screen::Game ? ActOnGame() : ActOnPanel(s);
@@ -191,27 +208,46 @@ Player::Outcome Player::Tick() {
 
 void Player::Wait(int frames) { d_.Step(frames); }
 
-void Player::AwaitAnswer(uint64_t before) {
-  for (int i = 0; i < 90; ++i) {
-    if (Fingerprint(d_) != before) {
-      lastAccepted_ = d_.Frames();
-      return;
-    }
+bool Player::AwaitAnswer(uint64_t before) {
+  // Answered: what the screen shows once it holds still (or stays busy) is not what it showed
+  // before the press. A change that comes and goes (a cancelled drag) is no answer.
+  uint64_t last = Fingerprint(d_);
+  int still = 0;
+  for (int i = 0; i < 120 && still < 6; ++i) {
     d_.Step();
+    uint64_t now = Fingerprint(d_);
+    still = now == last ? still + 1 : 0;
+    last = now;
+    if (Busy() && now != before) break;
   }
-}
-
-bool Player::Click(const Node* node) {
-  uint64_t before = Fingerprint(d_);
-  if (!d_.Click(node)) return false;
-  AwaitAnswer(before);
+  if (last == before) return false;
+  lastAccepted_ = d_.Frames();
   return true;
 }
 
-bool Player::Drag(const Node* from, const Node* to) {
+void Player::Trace(const std::string& what) const {
+  if (trace_)
+    std::fprintf(stderr, "bot %lld [%s]: %s\n", static_cast<long long>(d_.Frames()), Describe(Look()).c_str(),
+                 what.c_str());
+}
+
+bool Player::Click(const Node* node, const std::string& move) {
+  if (!move.empty() && refused_.count(move)) return false;
+  if (!d_.Reachable(node)) return false;
   uint64_t before = Fingerprint(d_);
-  if (!d_.Drag(from, to, Engine::kMousePointer, 6 + dice_.Below(6))) return false;
-  AwaitAnswer(before);
+  Trace("click " + node->Path());
+  d_.Click(node, kFinger);
+  if (!AwaitAnswer(before) && !move.empty()) refused_.insert(move);
+  return true;
+}
+
+bool Player::Drag(const Node* from, const Node* to, const std::string& move) {
+  if (!move.empty() && refused_.count(move)) return false;
+  if (!d_.Reachable(from) || !to) return false;
+  uint64_t before = Fingerprint(d_);
+  Trace("drag " + from->Path() + " -> " + to->Path());
+  d_.Drag(from, to, kFinger, 6 + dice_.Below(6));
+  if (!AwaitAnswer(before) && !move.empty()) refused_.insert(move);
   return true;
 }
 
@@ -234,6 +270,12 @@ void Player::Shoot(Screen s) {
 
 bool Player::ActOnPanel(Screen s) {
   Node* panel = TopPanelNode();
+  // A panel takes its presses once its pop-in is over: give it a moment first.
+  if (panel != panel_.Get()) {
+    panel_ = panel;
+    panelSince_ = d_.Frames();
+  }
+  if (panel && d_.Frames() - panelSince_ < 24) return false;
   auto press = [&](const Node* root, const char* name) { return Click(Driver::FindIn(root, name)); };
   switch (s) {
     case Screen::Loading:
@@ -249,13 +291,13 @@ bool Player::ActOnPanel(Screen s) {
     case Screen::AdVideo: {
       Node* close = d_.Find(Names::AdClose);
       if (!close) return false;
-      if (dice_.Chance(0.15)) d_.Click(d_.Find(Names::AdVideo));
+      if (dice_.Chance(0.15)) d_.Click(d_.Find(Names::AdVideo), kFinger);
       return Click(close);
     }
     case Screen::AdOffer: {
       auto* offer = panel ? panel->GetComponent<AdvUI>() : nullptr;
       bool revive = offer && offer->currentAdvType == AdvType::Revive;
-      bool yes = dice_.Chance(revive ? 0.9 : 0.6);
+      bool yes = dice_.Chance(revive ? 0.97 : 0.85);
       return press(panel, yes ? Names::Yes : Names::No);
     }
     case Screen::AdOutcome:
@@ -281,9 +323,9 @@ bool Player::ActOnPanel(Screen s) {
     case Screen::Settings: {
       if (Node* slider = Driver::FindIn(panel, Names::MusicSlider); slider && dice_.Chance(0.5)) {
         Engine::Vec2 c = Driver::CenterOf(slider);
-        d_.Press(c, Engine::kMousePointer);
-        d_.MoveTo({c.x + 60, c.y}, Engine::kMousePointer);
-        d_.Release({c.x + 60, c.y}, Engine::kMousePointer);
+        d_.Press(c, kFinger);
+        d_.MoveTo({c.x + 60, c.y}, kFinger);
+        d_.Release({c.x + 60, c.y}, kFinger);
       }
       return press(panel, Names::Confirm);
     }
@@ -311,6 +353,7 @@ bool Player::ActOnGame() {
     movesThisTurn_ = 0;
     refreshesThisTurn_ = 0;
     wanderedThisTurn_ = false;
+    refused_.clear();
   }
   if (g && g->identity != Identity::MainPlayer) return false;
   if (++movesThisTurn_ > 80) return EndTurn();
@@ -337,7 +380,7 @@ bool Player::MergeOnBoard() {
       if (from == to || !b[from] || b[from]->star >= 3 || b[from]->oneUnit != b[to]->oneUnit) continue;
       // Into the wheel when one of the two stands there.
       if (to >= PlayerDB::FirstBenchPlace && from < PlayerDB::FirstBenchPlace) continue;
-      return Drag(SlotNode(from), SlotNode(to));
+      if (Drag(SlotNode(from), SlotNode(to), "merge " + std::to_string(from) + ">" + std::to_string(to))) return true;
     }
   }
   return false;
@@ -346,15 +389,23 @@ bool Player::MergeOnBoard() {
 bool Player::BenchToWheel() {
   const auto& p = Player_();
   if (!p) return false;
-  int empty = -1;
-  for (int i = 0; i < PlayerDB::WheelSlots && empty < 0; ++i) {
-    if (Open(*p, i) && !p->CircleData[i]) empty = i;
-  }
-  if (empty < 0) return false;
+  // The strongest bench unit goes onto a free wheel slot, or in exchange for a weaker wheel unit.
+  int best = -1;
   for (int i = PlayerDB::FirstBenchPlace; i < PlayerDB::BoardPlaces; ++i) {
-    if (p->CircleData[i]) return Drag(SlotNode(i), SlotNode(empty));
+    const auto& u = p->CircleData[i];
+    if (u && (best < 0 || Worth(*u) > Worth(*p->CircleData[best]))) best = i;
   }
-  return false;
+  if (best < 0) return false;
+  int target = -1;
+  for (int i = 0; i < PlayerDB::WheelSlots && target < 0; ++i) {
+    if (Open(*p, i) && !p->CircleData[i]) target = i;
+  }
+  for (int i = 0; i < PlayerDB::WheelSlots && target < 0; ++i) {
+    const auto& u = p->CircleData[i];
+    if (u && u->oneUnit != p->CircleData[best]->oneUnit && Worth(*u) < Worth(*p->CircleData[best])) target = i;
+  }
+  return target >= 0 &&
+         Drag(SlotNode(best), SlotNode(target), "place " + std::to_string(best) + ">" + std::to_string(target));
 }
 
 bool Player::Buy() {
@@ -362,38 +413,79 @@ bool Player::Buy() {
   if (!p) return false;
   std::vector<Node*> cards = ShopCards();
   const auto& offers = ShopLogic::Instance()->ShopUnits;
+  int64_t weakestOnWheel = INT64_MAX;
+  for (int k = 0; k < PlayerDB::WheelSlots; ++k) {
+    if (const auto& u = p->CircleData[k]) weakestOnWheel = std::min(weakestOnWheel, Worth(*u));
+  }
+  // The faction with the most kinds on the wheel: every five kinds of one faction add a link (one
+  // more slot a spin selects), so a new kind of it is worth more.
+  std::map<Faction, std::set<UnitId>> kinds;
+  for (int k = 0; k < PlayerDB::WheelSlots; ++k) {
+    if (const auto& u = p->CircleData[k]; u && u->oneUnit) kinds[u->oneUnit->faction].insert(u->oneUnit->unitId);
+  }
+  Faction main = Faction::None;
+  size_t mainKinds = 0;
+  for (const auto& [f, ids] : kinds) {
+    if (f != Faction::MysticRelics && ids.size() > mainKinds) main = f, mainKinds = ids.size();
+  }
+  // The best card the coins allow: a merge into the wheel, into the bench, a free wheel slot, and
+  // the bench only for a unit better than the weakest on the wheel; the higher rank first.
+  int bestCard = -1, bestTarget = -1, bestScore = -1;
+  bool wanted = false;
   for (size_t i = 0; i < cards.size() && i < offers.size(); ++i) {
     if (!cards[i] || !offers[i] || !CardOnSale(cards[i]) || !d_.Reachable(cards[i])) continue;
     const OneUnit& offer = *offers[i];
-    if (p->Coin() < offer.price) continue;
-    int target = -1;
+    int target = -1, score = -1;
     for (int k = 0; k < PlayerDB::BoardPlaces && target < 0; ++k) {
       const auto& u = p->CircleData[k];
-      if (u && u->oneUnit && u->oneUnit->unitId == offer.unitId && u->star < 3) target = k;
+      if (u && u->oneUnit && u->oneUnit->unitId == offer.unitId && u->star < 3) {
+        target = k, score = k < PlayerDB::FirstBenchPlace ? 400 : 300;
+      }
     }
     for (int k = 0; k < PlayerDB::BoardPlaces && target < 0; ++k) {
-      if (Open(*p, k) && !p->CircleData[k]) target = k;
+      if (!Open(*p, k) || p->CircleData[k]) continue;
+      if (k < PlayerDB::FirstBenchPlace) {
+        target = k, score = 200;
+      } else if (Worth(offer) > weakestOnWheel) {
+        target = k, score = 100;
+      }
     }
     if (target < 0) {
-      if (SellForRoom()) return true;
+      wanted = wanted || (Worth(offer) > weakestOnWheel && p->Coin() >= offer.price);
       continue;
     }
-    return Drag(cards[i], SlotNode(target));
+    if (p->Coin() < offer.price) continue;
+    score += offer.rank * 10;
+    if (offer.faction == main && !kinds[main].count(offer.unitId)) score += 15;
+    if (score > bestScore) bestCard = static_cast<int>(i), bestTarget = target, bestScore = score;
   }
-  return false;
+  if (bestCard >= 0) {
+    return Drag(cards[bestCard], SlotNode(bestTarget),
+                "buy " + std::to_string(bestCard) + ">" + std::to_string(bestTarget));
+  }
+  return wanted && SellForRoom();
 }
 
 bool Player::SellForRoom() {
   const auto& p = Player_();
   if (!p) return false;
+  // Room is made for the best offer the coins allow, by selling the weakest unit worth less.
+  int64_t bestOffer = -1;
+  std::vector<Node*> cards = ShopCards();
+  const auto& offers = ShopLogic::Instance()->ShopUnits;
+  for (size_t i = 0; i < cards.size() && i < offers.size(); ++i) {
+    if (cards[i] && offers[i] && CardOnSale(cards[i]) && p->Coin() >= offers[i]->price) {
+      bestOffer = std::max(bestOffer, Worth(*offers[i]));
+    }
+  }
   int weakest = -1;
-  for (int k = 0; k < PlayerDB::BoardPlaces; ++k) {
+  for (int k = PlayerDB::BoardPlaces - 1; k >= 0; --k) {
     const auto& u = p->CircleData[k];
     if (u && (weakest < 0 || Worth(*u) < Worth(*p->CircleData[weakest]))) weakest = k;
   }
-  if (weakest < 0 || Worth(*p->CircleData[weakest]) > 3) return false;
+  if (weakest < 0 || Worth(*p->CircleData[weakest]) >= bestOffer) return false;
   wantSale_ = true;
-  if (Click(SlotNode(weakest))) return true;
+  if (Click(SlotNode(weakest), "sell " + std::to_string(weakest))) return true;
   wantSale_ = false;
   return false;
 }
@@ -402,17 +494,23 @@ bool Player::Spin() {
   GameUI* screen = GameUI::instance.Get();
   const auto& p = Player_();
   if (!screen || !p || p->Coin() < screen->pkCost) return false;
+  // The free spin always; a paid one while 16 coins stay for the next turn's buys and interest,
+  // unless the enemy's next two blows would end the hero: then every coin goes into spins.
+  const auto& e = GameLogic::Instance()->enemyDB;
+  bool danger = e && p->Health() + p->Shield() <= 2 * e->Attack();
+  if (screen->pkCost > 0 && !danger && p->Coin() - screen->pkCost < 16) return false;
   bool anyOnWheel = false;
   for (int i = 0; i < PlayerDB::WheelSlots; ++i) anyOnWheel = anyOnWheel || p->CircleData[i] != nullptr;
   if (!anyOnWheel) return false;
-  return Click(Driver::FindIn(GameScreenNode(), Names::PkButton));
+  return Click(Driver::FindIn(GameScreenNode(), Names::PkButton), "spin " + std::to_string(screen->pkCost));
 }
 
 bool Player::RefreshShop() {
   const auto& p = Player_();
-  if (!p || refreshesThisTurn_ >= 2 || p->Coin() < 6) return false;
+  // New offers only when there is money to buy them: up to two refreshes a turn, from 20 coins.
+  if (!p || refreshesThisTurn_ >= 2 || p->Coin() < 20) return false;
   ++refreshesThisTurn_;
-  return Click(Driver::FindIn(GameScreenNode(), Names::RefreshButton));
+  return Click(Driver::FindIn(GameScreenNode(), Names::RefreshButton), "refresh " + std::to_string(refreshesThisTurn_));
 }
 
 bool Player::EndTurn() { return Click(Driver::FindIn(GameScreenNode(), Names::EndButton)); }

@@ -80,13 +80,16 @@ class Player {
   bool EndTurn();
   bool Wander();  // now and then: a look at a popup, the settings, a faction highlight
 
-  // Presses and notes whether the screen answered.
-  bool Click(const Engine::Node* node);
-  bool Drag(const Engine::Node* from, const Engine::Node* to);
-  void AwaitAnswer(uint64_t before);
+  // Presses and notes whether the screen answered; false when nothing could be pressed. A move
+  // (named) that went unanswered is not tried again this turn.
+  bool Click(const Engine::Node* node, const std::string& move = {});
+  bool Drag(const Engine::Node* from, const Engine::Node* to, const std::string& move = {});
+  bool AwaitAnswer(uint64_t before);
   void Wait(int frames);
   void Shoot(Screen s);
   void NoteFrame();
+  // With VELTRANE_BOT_TRACE set, one line per move on stderr.
+  void Trace(const std::string& what) const;
   std::string Describe(Screen s) const;
 
   Driver& d_;
@@ -104,6 +107,10 @@ class Player {
   int refreshesThisTurn_ = 0;
   bool wanderedThisTurn_ = false;
   bool wantSale_ = false;
+  std::set<std::string> refused_;
+  Engine::Ref<Engine::Node> panel_;
+  int64_t panelSince_ = 0;
+  bool trace_ = false;
 };
 
 }  // namespace Veltrane::Bot

@@ -15,6 +15,8 @@ namespace Veltrane::Bot {
 namespace fs = std::filesystem;
 
 Session::Session(Engine::AppOptions options) : options_(std::move(options)) {
+  // The game's info lines would bury the report: warnings and errors only.
+  Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   if (options_.bot && !options_.seed) options_.seed = *options_.bot;
   if (options_.monkey && !options_.seed) options_.seed = 1;
   if (options_.dataDir.empty()) {
@@ -38,8 +40,6 @@ Session::~Session() {
 
 int Session::Run(Engine::HeadlessRunner& runner) {
   if (!runner.Ok()) return 1;
-  // The game's info lines would bury the report: warnings and errors only.
-  Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   Driver driver(runner);
   if (options_.monkey) {
     MonkeyOptions mo;
