@@ -116,7 +116,7 @@ bool Driver::Click(const Node* node, int pointer) {
   return true;
 }
 
-bool Driver::Drag(const Node* from, const Node* to, int pointer, int steps) {
+bool Driver::Drag(const Node* from, const Node* to, int pointer, int steps, const std::function<void()>& halfway) {
   if (!to || !Reachable(from)) return false;
   // The target may move while the finger travels, or go: aim at where it is now, or was last.
   Engine::Ref<Node> target(const_cast<Node*>(to));
@@ -127,6 +127,7 @@ bool Driver::Drag(const Node* from, const Node* to, int pointer, int steps) {
   for (int i = 1; i <= steps; ++i) {
     if (Node* t = target.Get()) end = CenterOf(t);
     MoveTo(Vec2::Lerp(start, end, static_cast<float>(i) / steps), pointer);
+    if (halfway && i == steps / 2) halfway();
   }
   if (Node* t = target.Get()) end = CenterOf(t);
   Release(end, pointer);

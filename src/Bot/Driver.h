@@ -70,8 +70,9 @@ class Driver {
   // there would hit something else.
   bool Click(const Engine::Node* node, int pointer = Engine::kMousePointer);
   // Press on `from`, move to `to` in `steps` frames, release there; false (nothing pressed) when
-  // `from` is missing or not reachable.
-  bool Drag(const Engine::Node* from, const Engine::Node* to, int pointer = Engine::kMousePointer, int steps = 8);
+  // `from` is missing or not reachable. `halfway` runs when the finger is half-way.
+  bool Drag(const Engine::Node* from, const Engine::Node* to, int pointer = Engine::kMousePointer, int steps = 8,
+            const std::function<void()>& halfway = {});
 
  private:
   Engine::HeadlessRunner& runner_;

@@ -189,6 +189,15 @@ Player::Outcome Player::Tick() {
     Node* panel = TopPanelNode();
     bool victory =
         m && m->battleResult.has_value() ? *m->battleResult : Driver::FindIn(panel, Names::Victory) != nullptr;
+    if (!victory || EnemyLevel() >= o_.levels) {
+      if (d_.Frames() - panelSince_ < 24 || panel != panel_.Get()) {
+        // Its picture, once the panel has popped in.
+        if (panel != panel_.Get()) panel_ = panel, panelSince_ = d_.Frames();
+        Wait(2);
+        return Outcome::Playing;
+      }
+      Shoot(ShotName(s));
+    }
     if (!victory) {
       Trace("the run is lost");
       return Outcome::Lost;
@@ -198,7 +207,7 @@ Player::Outcome Player::Tick() {
       return Outcome::Won;
     }
   }
-  Shoot(s);
+  if (s == Screen::Game || s == Screen::SignIn) Shoot(ShotName(s));
   bool pressed = s == Screen::Game ? ActOnGame() : ActOnPanel(s);
   if (!pressed) Wait(2);
   return Outcome::Playing;
@@ -246,23 +255,41 @@ bool Player::Drag(const Node* from, const Node* to, const std::string& move) {
   if (!d_.Reachable(from) || !to) return false;
   uint64_t before = Fingerprint(d_);
   Trace("drag " + from->Path() + " -> " + to->Path());
-  d_.Drag(from, to, kFinger, 6 + dice_.Below(6));
+  d_.Drag(from, to, kFinger, 6 + dice_.Below(6), [this] { Shoot("game-drag"); });
   if (!AwaitAnswer(before) && !move.empty()) refused_.insert(move);
   return true;
 }
 
-void Player::Shoot(Screen s) {
-  if (o_.shots.empty()) return;
+std::string Player::ShotName(Screen s) const {
   std::string name = ScreenName(s);
-  if (s == Screen::Game && Busy()) {
-    Matrix* m = LiveMatrix();
-    name = m && m->IsBattle() ? "game-spin" : (m && m->IsEnemyTurn() ? "game-enemy-turn" : name);
+  Node* panel = TopPanelNode();
+  switch (s) {
+    case Screen::Loading:
+      return {};
+    case Screen::Game:
+      // A spin early on, and one on the grown board of a later level.
+      if (Matrix* m = LiveMatrix(); m && m->IsBattle()) return EnemyLevel() >= 6 ? "game-spin-late" : "game-spin";
+      if (Matrix* m = LiveMatrix(); m && m->IsEnemyTurn()) return "game-enemy-turn";
+      return name;
+    case Screen::AdOffer: {
+      auto* offer = panel ? panel->GetComponent<AdvUI>() : nullptr;
+      return name + (offer && offer->currentAdvType == AdvType::Revive ? "-revive" : "-coin-reward");
+    }
+    case Screen::Result: {
+      Matrix* m = LiveMatrix();
+      return name + (m && m->battleResult.value_or(false) ? "-victory" : "-defeat");
+    }
+    case Screen::Sale:
+      return name + (Driver::FindIn(panel, Names::Sale) ? "-sale" : "-info");
+    default:
+      return name;
   }
-  if (s == Screen::Loading || !shot_.insert(name).second) return;
+}
+
+void Player::Shoot(const std::string& name) {
+  if (o_.shots.empty() || name.empty() || !shot_.insert(name).second) return;
   std::error_code ec;
   std::filesystem::create_directories(o_.shots, ec);
-  // Let a panel finish its pop-in before it is taken.
-  if (s != Screen::Game) Wait(30);
   d_.Runner().Screenshot(o_.shots / (name + ".png"));
 }
 
@@ -276,10 +303,11 @@ bool Player::ActOnPanel(Screen s) {
     panelSince_ = d_.Frames();
   }
   if (panel && d_.Frames() - panelSince_ < 24) return false;
+  Shoot(ShotName(s));
   auto press = [&](const Node* root, const char* name) { return Click(Driver::FindIn(root, name)); };
   switch (s) {
     case Screen::Loading:
-    case Screen::Intro:
+    case Screen::Intro:  // the level's banner goes by itself
       return false;
     case Screen::SignIn:
       return press(panel, Names::StartGame);

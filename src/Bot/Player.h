@@ -86,7 +86,9 @@ class Player {
   bool Drag(const Engine::Node* from, const Engine::Node* to, const std::string& move = {});
   bool AwaitAnswer(uint64_t before);
   void Wait(int frames);
-  void Shoot(Screen s);
+  // Each screen's picture once, as <name>.png in the shots folder.
+  std::string ShotName(Screen s) const;
+  void Shoot(const std::string& name);
   void NoteFrame();
   // With VELTRANE_BOT_TRACE set, one line per move on stderr.
   void Trace(const std::string& what) const;

@@ -1,15 +1,15 @@
 // The whole game as the seeded bot plays it (Release build):
+//   BM_BotTenLevels/SEED      a whole bot run to level 10 as a process (`veltrane --headless --bot
+//                             SEED`): wall time, frames, level reached, won, and the process's peak
+//                             memory "peak_MB" (goal <= 100 MB); "soft_lock" 1 when the bot
+//                             stopped on one. Headless frames nobody reads are not drawn, so the
+//                             run takes seconds.
 //   BM_BotLaunchOverBareSdl   launch to the interactive sign-in panel (the signin_launch program)
 //                             beside a bare SDL program that opens the same renderer and presents
 //                             one frame, in turn: "ratio".
 //   BM_BotSpinFrame           one frame of the game screen in the middle of a spin, drawn at
 //                             1080 x 2340 as a window draws every frame, on the board the bot has
 //                             built (update, layout, drawing; the bot's own looking is not timed).
-//   BM_BotTenLevels/SEED      a whole bot run to level 10 as a process (`veltrane --headless --bot
-//                             SEED`): wall time, frames, level reached, won, and the process's peak
-//                             memory "peak_MB" (goal <= 100 MB); "soft_lock" 1 when the bot
-//                             stopped on one. Headless frames nobody reads are not drawn, so the
-//                             run takes seconds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,6 +35,42 @@ namespace fs = std::filesystem;
 fs::path BuildDir() { return Engine::Paths::ExecutableDir().parent_path(); }
 
 bool RunHere(const char* name) { return Spawn::Run((Engine::Paths::ExecutableDir() / name).string()).Ok(); }
+
+// First, while this process is still small: a child started by posix_spawn shares this process's
+// memory until it execs, and the kernel counts that high-water mark as the child's peak too.
+void BM_BotTenLevels(benchmark::State& state) {
+  const std::string seed = std::to_string(state.range(0));
+  const std::string game = (BuildDir() / "game" / "veltrane").string();
+  Spawn::Result r;
+  for (auto _ : state) {
+    r = Spawn::Run(game, {"--headless", "--bot", seed, "--levels", "10"});
+    // 1 is a soft lock: the figures still stand, marked.
+    if (!r.started || (r.exitCode != 0 && r.exitCode != 1)) {
+      state.SkipWithError(("the bot run ended with " + std::to_string(r.exitCode) + ": " + r.out).c_str());
+      return;
+    }
+  }
+  // "bot: seed S, reached level L, won|lost, F frames, T s" is the last line.
+  unsigned long long s = 0;
+  int level = 0;
+  char outcome[8] = {};
+  long long frames = 0;
+  double seconds = 0;
+  size_t at = r.out.rfind("bot: ");
+  if (at == std::string::npos ||
+      std::sscanf(r.out.c_str() + at, "bot: seed %llu, reached level %d, %7[a-z], %lld frames, %lf s", &s, &level,
+                  outcome, &frames, &seconds) != 5) {
+    state.SkipWithError(("no report line in: " + r.out).c_str());
+    return;
+  }
+  state.counters["level"] = level;
+  state.counters["won"] = std::string(outcome) == "won" ? 1 : 0;
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["run_s"] = r.seconds;
+  state.counters["peak_MB"] = r.peakMB;
+  state.counters["soft_lock"] = r.exitCode == 1 ? 1 : 0;
+}
+BENCHMARK(BM_BotTenLevels)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_BotLaunchOverBareSdl(benchmark::State& state) {
   BenchRatio::Alternate(
@@ -90,40 +126,6 @@ void BM_BotSpinFrame(benchmark::State& state) {
 }
 // One run only (the game's singletons live for the process): a fixed number of frames.
 BENCHMARK(BM_BotSpinFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
-
-void BM_BotTenLevels(benchmark::State& state) {
-  const std::string seed = std::to_string(state.range(0));
-  const std::string game = (BuildDir() / "game" / "veltrane").string();
-  Spawn::Result r;
-  for (auto _ : state) {
-    r = Spawn::Run(game, {"--headless", "--bot", seed, "--levels", "10"});
-    // 1 is a soft lock: the figures still stand, marked.
-    if (!r.started || (r.exitCode != 0 && r.exitCode != 1)) {
-      state.SkipWithError(("the bot run ended with " + std::to_string(r.exitCode) + ": " + r.out).c_str());
-      return;
-    }
-  }
-  // "bot: seed S, reached level L, won|lost, F frames, T s" is the last line.
-  unsigned long long s = 0;
-  int level = 0;
-  char outcome[8] = {};
-  long long frames = 0;
-  double seconds = 0;
-  size_t at = r.out.rfind("bot: ");
-  if (at == std::string::npos ||
-      std::sscanf(r.out.c_str() + at, "bot: seed %llu, reached level %d, %7[a-z], %lld frames, %lf s", &s, &level,
-                  outcome, &frames, &seconds) != 5) {
-    state.SkipWithError(("no report line in: " + r.out).c_str());
-    return;
-  }
-  state.counters["level"] = level;
-  state.counters["won"] = std::string(outcome) == "won" ? 1 : 0;
-  state.counters["frames"] = static_cast<double>(frames);
-  state.counters["run_s"] = r.seconds;
-  state.counters["peak_MB"] = r.peakMB;
-  state.counters["soft_lock"] = r.exitCode == 1 ? 1 : 0;
-}
-BENCHMARK(BM_BotTenLevels)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
