@@ -51,11 +51,12 @@ bool BoardMakesOrConsumesCopies() {
 }  // namespace
 
 std::string MonkeyReport::Line() const {
-  char buf[200];
+  char buf[256];
   std::snprintf(buf, sizeof buf,
-                "monkey: seed %llu, %lld events, %d checkpoints, %d bot turns, level %d, %lld frames, %.1f s, %s",
-                static_cast<unsigned long long>(seed), static_cast<long long>(events), checkpoints, botTurns,
-                highestLevel, static_cast<long long>(frames), seconds,
+                "monkey: seed %llu, %lld events, %d checkpoints (%d idle screens, %d copy counts), %d bot turns, "
+                "level %d, %lld frames, %.1f s, %s",
+                static_cast<unsigned long long>(seed), static_cast<long long>(events), checkpoints, idleScreens,
+                copyCounts, botTurns, highestLevel, static_cast<long long>(frames), seconds,
                 violations.empty() ? "ok" : (std::to_string(violations.size()) + " violations").c_str());
   return buf;
 }
@@ -214,11 +215,13 @@ void Monkey::Check() {
     return;
   }
   Screen s = Look();
+  if (s == Screen::Game) ++report_.idleScreens;
   if (s == Screen::Game && MatrixBits() != 0) {
     Violation("the game screen is idle with nothing above it, yet flags are set: " + DescribeMatrix());
   }
   // Copies.
   int64_t copies = CopiesInPlay();
+  if (haveLedger_ && !ledgerVoid_) ++report_.copyCounts;
   if (haveLedger_ && !ledgerVoid_ && copies != ledger_ - discarded_) {
     Violation("unit copies: " + std::to_string(copies) + " in play, expected " + std::to_string(ledger_) + " less " +
               std::to_string(discarded_) + " offers replaced unsold");

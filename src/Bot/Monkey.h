@@ -33,13 +33,17 @@ struct MonkeyReport {
   int64_t events = 0;
   int64_t frames = 0;
   int checkpoints = 0;
+  // Checkpoints at which the flags were tested on an idle game screen, and the copies counted.
+  int idleScreens = 0;
+  int copyCounts = 0;
   int botTurns = 0;
   int highestLevel = 0;
   double seconds = 0;
   std::vector<std::string> violations;
 
   bool Ok() const { return violations.empty(); }
-  // "monkey: seed S, E events, C checkpoints, B bot turns, level L, F frames, T s, ok|N violations"
+  // "monkey: seed S, E events, C checkpoints (I idle screens, K copy counts), B bot turns, level L,
+  // F frames, T s, ok|N violations"
   std::string Line() const;
   uint64_t seed = 0;
 };
