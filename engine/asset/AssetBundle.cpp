@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <optional>
 
 #include "engine/asset/AssetTypes.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/task/Scheduler.h"
 
 namespace Engine {
@@ -65,23 +65,29 @@ struct AssetBundle::Read {
     read.file = BundleFile::Parse(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), label);
     return read;
   }
-  // Reads and checks a bundle file; any thread. Logs one error line on failure.
+  // Reads and checks a bundle file, keeping its table and the open file; any thread. Logs one
+  // error line on failure.
   static Read FromFile(const fs::path& path) {
     ++fileReads;
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) {
-      Log::Error("cannot open bundle file " + path.string());
-      return {};
-    }
-    return FromBytes(std::move(*bytes), path.string());
+    BundleFile::Opened opened = BundleFile::Open(path, path.string());
+    Read read;
+    read.size = opened.size;
+    read.crc = opened.crc;
+    read.file = std::move(opened.file);
+    return read;
   }
 };
 
 namespace {
 
-std::shared_ptr<void> SafeDecode(const AssetType& type, std::span<const uint8_t> bytes, const std::string& name) {
+// Reads an entry's bytes (from the file, for a bundle opened from one) and decodes them; the bytes
+// are dropped once decoded. Any thread.
+std::shared_ptr<void> ReadAndDecode(const BundleFile& file, const BundleFile::Entry& entry, const AssetType& type,
+                                    const std::string& name) {
+  std::optional<BundleFile::EntryBytes> bytes = file.Read(entry);
+  if (!bytes) return nullptr;
   std::shared_ptr<void> decoded;
-  Guard([&] { decoded = type.decode(bytes, name); },
+  Guard([&] { decoded = type.decode(bytes->Span(), name); },
         [&name](const std::string& text) { Log::Error("cannot decode asset " + name + ": " + text); });
   return decoded;
 }
@@ -177,6 +183,8 @@ int AssetBundle::UnloadUnusedAssets() {
 
 uint64_t AssetBundle::FileReads() { return fileReads.load(); }
 
+size_t AssetBundle::DataBytesHeld() const { return file_ ? file_->DataBytesHeld() : 0; }
+
 bool AssetBundle::Contains(std::string_view assetName) const {
   return !unloaded_ && file_ && file_->Find(assetName) != nullptr;
 }
@@ -265,7 +273,8 @@ AssetObject AssetBundle::LoadAsset(const std::string& assetName, std::type_index
   std::shared_ptr<const AssetType> assetType;
   const BundleFile::Entry* entry = Prepare(assetName, type, failed, cached, assetType);
   if (!entry) return failed ? AssetObject() : cached;
-  return Finish(assetName, assetType, SafeDecode(*assetType, file_->Bytes(*entry), assetName));
+  std::shared_ptr<void> object = ReadAndDecode(*file_, *entry, *assetType, assetName);
+  return Finish(assetName, assetType, std::move(object));
 }
 
 Task<AssetObject> AssetBundle::LoadAssetAsync(const std::string& assetName, std::type_index type) {
@@ -286,7 +295,7 @@ Task<AssetObject> AssetBundle::LoadAsync(std::shared_ptr<AssetBundle> self, std:
   std::shared_ptr<const BundleFile> file = self->file_;
   Task<std::shared_ptr<void>> decoding = RunOnWorker([file, assetType, assetName] {
     const BundleFile::Entry* entry = file->Find(assetName);
-    return entry ? SafeDecode(*assetType, file->Bytes(*entry), assetName) : nullptr;
+    return entry ? ReadAndDecode(*file, *entry, *assetType, assetName) : nullptr;
   });
   std::shared_ptr<void> object = co_await decoding;
   if (object && assetType->dependencies && !self->unloaded_) {

@@ -8,6 +8,11 @@
 // and decode on a worker thread and finish on the main thread. Every failure (missing file, bad
 // bytes, missing asset, wrong type) logs one error and gives an empty result; nothing throws.
 //
+// A bundle opened from a file keeps only its table and the open file: an asset's bytes are read
+// from the file when it is decoded, on the thread that decodes it, and dropped afterwards. An
+// updater that replaces the file by a rename does not change what an open bundle reads; a file
+// cut short in place makes the assets past its end fail to load (one error line each).
+//
 // Main thread only, apart from the worker jobs this class starts itself.
 #include <cstdint>
 #include <filesystem>
@@ -45,7 +50,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // Forgets every loaded asset that nothing outside the bundles references any more; returns how
   // many were released.
   static int UnloadUnusedAssets();
-  // How many times a bundle file has been read from disk since start (diagnostics and tests).
+  // How many times a bundle file has been opened and read whole from disk since start
+  // (diagnostics and tests). Reading one entry's bytes to decode it does not count.
   static uint64_t FileReads();
 
   ~AssetBundle();
@@ -64,6 +70,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   std::string KindOf(std::string_view assetName) const;
   std::vector<std::string> AllAssetNames() const;
   size_t LoadedObjectCount() const { return loaded_.size(); }
+  // The bytes of the bundle's data kept in memory: all of them for a bundle from LoadFromMemory,
+  // none for one opened from a file (diagnostics and tests).
+  size_t DataBytesHeld() const;
 
   AssetObject LoadAsset(const std::string& assetName, std::type_index type);
   Task<AssetObject> LoadAssetAsync(const std::string& assetName, std::type_index type);

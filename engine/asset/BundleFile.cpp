@@ -1,6 +1,12 @@
 #include "engine/asset/BundleFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -55,33 +61,38 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 // The smallest table entry: a one-byte name, no kind, offset and size.
 constexpr size_t MinEntrySize = 2 + 1 + 1 + 4 + 4;
 
+// Reading a file in pieces of this size keeps the memory an opening needs small, whatever the
+// size of the file.
+constexpr size_t ChunkSize = size_t{256} << 10;
+
 }  // namespace
 
-std::shared_ptr<const BundleFile> BundleFile::Parse(std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                                    std::string_view label) {
+std::shared_ptr<BundleFile> BundleFile::ParseTable(std::span<const uint8_t> head, uint64_t fileSize,
+                                                   std::string_view label) {
   auto fail = [&](std::string_view why) {
     Log::Error("bundle " + std::string(label) + " is unreadable: " + std::string(why));
     return nullptr;
   };
-  if (!bytes) return fail("no data");
-  const std::vector<uint8_t>& b = *bytes;
-  if (b.size() < HeaderSize) return fail("shorter than its header");
-  if (std::memcmp(b.data(), Magic, sizeof Magic) != 0) return fail("not a bundle (wrong magic)");
+  if (fileSize < HeaderSize || head.size() < HeaderSize) return fail("shorter than its header");
+  if (std::memcmp(head.data(), Magic, sizeof Magic) != 0) return fail("not a bundle (wrong magic)");
 
-  Reader header(b.data() + sizeof Magic, HeaderSize - sizeof Magic);
+  Reader header(head.data() + sizeof Magic, HeaderSize - sizeof Magic);
   uint32_t version = 0, count = 0, tableSize = 0;
   header.U32(version);
   header.U32(count);
   header.U32(tableSize);
   if (version != Version) return fail("unsupported version " + std::to_string(version));
-  if (tableSize > b.size() - HeaderSize) return fail("table runs past the end of the file");
+  if (tableSize > fileSize - HeaderSize || tableSize > head.size() - HeaderSize) {
+    return fail("table runs past the end of the file");
+  }
   if (count > tableSize / MinEntrySize) return fail("entry count larger than its table");
 
   std::shared_ptr<BundleFile> file(new BundleFile());
-  file->dataStart_ = HeaderSize + tableSize;
-  const uint64_t dataSize = b.size() - file->dataStart_;
+  file->label_ = std::string(label);
+  file->dataStart_ = HeaderSize + uint64_t{tableSize};
+  const uint64_t dataSize = fileSize - file->dataStart_;
   file->entries_.reserve(count);
-  Reader table(b.data() + HeaderSize, tableSize);
+  Reader table(head.data() + HeaderSize, tableSize);
   for (uint32_t i = 0; i < count; ++i) {
     Entry e;
     uint16_t nameLength = 0;
@@ -100,8 +111,76 @@ std::shared_ptr<const BundleFile> BundleFile::Parse(std::shared_ptr<const std::v
       return fail("entry " + file->entries_[i].name + " appears twice");
     }
   }
-  file->bytes_ = std::move(bytes);
   return file;
+}
+
+std::shared_ptr<const BundleFile> BundleFile::Parse(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                                    std::string_view label) {
+  if (!bytes) {
+    Log::Error("bundle " + std::string(label) + " is unreadable: no data");
+    return nullptr;
+  }
+  std::shared_ptr<BundleFile> file = ParseTable(*bytes, bytes->size(), label);
+  if (file) file->bytes_ = std::move(bytes);
+  return file;
+}
+
+BundleFile::Opened BundleFile::Open(const std::filesystem::path& path, std::string_view label) {
+  Opened opened;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    Log::Error("cannot open bundle file " + path.string());
+    return opened;
+  }
+  // One pass over the file: every byte goes into the CRC, and the header and table are kept.
+  // The table is kept only as far as the file really goes, so a huge table size in a short file
+  // allocates nothing.
+  std::vector<uint8_t> chunk(ChunkSize);
+  std::vector<uint8_t> head;
+  size_t headWanted = HeaderSize;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  uint64_t total = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      Log::Error("cannot read bundle file " + path.string() + ": " + std::strerror(error));
+      return opened;
+    }
+    if (n == 0) break;
+    const size_t got = static_cast<size_t>(n);
+    crc = crc32(crc, chunk.data(), static_cast<uInt>(got));
+    total += got;
+    for (size_t used = 0; used < got && head.size() < headWanted;) {
+      const size_t take = std::min(got - used, headWanted - head.size());
+      head.insert(head.end(), chunk.begin() + static_cast<std::ptrdiff_t>(used),
+                  chunk.begin() + static_cast<std::ptrdiff_t>(used + take));
+      used += take;
+      if (head.size() == HeaderSize && headWanted == HeaderSize) {
+        uint32_t tableSize = 0;
+        Reader(head.data() + 16, 4).U32(tableSize);
+        headWanted += tableSize;
+      }
+    }
+  }
+  opened.size = total;
+  opened.crc = static_cast<uint32_t>(crc);
+  std::shared_ptr<BundleFile> file = ParseTable(head, total, label);
+  if (!file) {
+    ::close(fd);
+    return opened;
+  }
+  file->fd_ = fd;
+  opened.file = std::move(file);
+  return opened;
+}
+
+BundleFile::~BundleFile() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 const BundleFile::Entry* BundleFile::Find(std::string_view name) const {
@@ -109,8 +188,28 @@ const BundleFile::Entry* BundleFile::Find(std::string_view name) const {
   return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
-std::span<const uint8_t> BundleFile::Bytes(const Entry& entry) const {
-  return std::span<const uint8_t>(bytes_->data() + dataStart_ + entry.offset, entry.size);
+std::optional<BundleFile::EntryBytes> BundleFile::Read(const Entry& entry) const {
+  EntryBytes out;
+  if (bytes_) {
+    out.inMemory_ = true;
+    out.view_ = std::span<const uint8_t>(bytes_->data() + dataStart_ + entry.offset, entry.size);
+    return std::optional<EntryBytes>(std::move(out));
+  }
+  auto fail = [&](const std::string& why) -> std::optional<EntryBytes> {
+    Log::Error("cannot read asset " + entry.name + " from bundle " + label_ + ": " + why);
+    return std::nullopt;
+  };
+  if (fd_ < 0) return fail("the bundle has no file");
+  out.owned_.resize(entry.size);
+  const uint64_t start = dataStart_ + entry.offset;
+  for (size_t done = 0; done < entry.size;) {
+    const ssize_t n = ::pread(fd_, out.owned_.data() + done, entry.size - done, static_cast<off_t>(start + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) return fail("the file ends before the asset's bytes (it was cut short after it was opened)");
+    done += static_cast<size_t>(n);
+  }
+  return std::optional<EntryBytes>(std::move(out));
 }
 
 bool BundleWriter::Add(std::string name, std::string kind, std::vector<uint8_t> bytes) {

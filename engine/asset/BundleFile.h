@@ -7,10 +7,16 @@
 //            uint32 offset (from the start of the data area), uint32 size
 //   data     the entries' bytes
 //
-// Parse takes outside bytes: any fault (short file, wrong magic or version, a count the table
-// cannot hold, an entry outside the data, an empty or repeated name) gives an empty result and
-// one error line; nothing is allocated beyond what the input itself can justify.
+// Parse and Open take outside bytes: any fault (short file, wrong magic or version, a count the
+// table cannot hold, an entry outside the data, an empty or repeated name) gives an empty result
+// and one error line; nothing is allocated beyond what the input itself can justify.
+//
+// A bundle parsed from memory keeps those bytes. A bundle opened from a file keeps only its table
+// and the open file: an entry's bytes are read when asked for, into a buffer of that one use. The
+// file stays open while the bundle lives, so replacing the file by a rename changes nothing for
+// an open bundle; a file cut short in place makes the reads past its new end fail cleanly.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,18 +42,63 @@ class BundleFile {
     uint32_t size = 0;
   };
 
-  // Decodes a bundle; `label` names it in the error line.
+  // The bytes of one entry for one use: a view into the bytes of a bundle held in memory, or a
+  // buffer read from the file, freed with this object.
+  class EntryBytes {
+   public:
+    EntryBytes(EntryBytes&&) = default;
+    EntryBytes& operator=(EntryBytes&&) = default;
+    std::span<const uint8_t> Span() const { return inMemory_ ? view_ : std::span<const uint8_t>(owned_); }
+
+   private:
+    friend class BundleFile;
+    EntryBytes() = default;
+    bool inMemory_ = false;
+    std::span<const uint8_t> view_;
+    std::vector<uint8_t> owned_;
+  };
+
+  // What opening a file found: the bundle (null on failure), and the size and CRC-32 of all the
+  // bytes read from the file.
+  struct Opened {
+    std::shared_ptr<const BundleFile> file;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+  };
+
+  // Decodes a bundle held in memory, which it keeps; `label` names it in the error line.
   static std::shared_ptr<const BundleFile> Parse(std::shared_ptr<const std::vector<uint8_t>> bytes,
                                                  std::string_view label);
+  // Opens a bundle file: reads all of it once, in chunks, for its size and CRC-32 and its table,
+  // and keeps the table and the open file (close-on-exec) but none of the data. `label` names it
+  // in error lines. Any thread.
+  static Opened Open(const std::filesystem::path& path, std::string_view label);
+
+  ~BundleFile();
+  BundleFile(const BundleFile&) = delete;
+  BundleFile& operator=(const BundleFile&) = delete;
 
   const std::vector<Entry>& Entries() const { return entries_; }
   const Entry* Find(std::string_view name) const;
-  std::span<const uint8_t> Bytes(const Entry& entry) const;
+  // An entry's bytes; from a file they are read now, on the calling thread (any thread). Empty,
+  // with one error line, when the file no longer holds them (cut short since it was opened) or
+  // cannot be read.
+  std::optional<EntryBytes> Read(const Entry& entry) const;
+  // How many bytes of the bundle's data this object keeps in memory: all of them when parsed from
+  // memory, none when opened from a file (diagnostics and tests).
+  size_t DataBytesHeld() const { return bytes_ ? bytes_->size() : 0; }
 
  private:
   BundleFile() = default;
-  std::shared_ptr<const std::vector<uint8_t>> bytes_;
-  size_t dataStart_ = 0;
+  // Reads the header and table from `head`, which holds the first bytes of a file of `fileSize`
+  // bytes: at least the header and table, or all of the file when it is shorter than they claim.
+  static std::shared_ptr<BundleFile> ParseTable(std::span<const uint8_t> head, uint64_t fileSize,
+                                                std::string_view label);
+
+  std::string label_;
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;  // in memory
+  int fd_ = -1;                                        // from a file
+  uint64_t dataStart_ = 0;
   std::vector<Entry> entries_;
   std::unordered_map<std::string_view, size_t> index_;
 };

@@ -166,7 +166,8 @@ TEST_F(AssetBundleTest, MissingOrCorruptFilesGiveNothing) {
   EXPECT_FALSE(Await(AssetBundle::LoadFromFileAsync(dir / "absent.bundle")));
   ASSERT_TRUE(WriteFileAtomic(dir / "junk.bundle", std::string("not a bundle at all")));
   EXPECT_FALSE(AssetBundle::LoadFromFile(dir / "junk.bundle"));
-  EXPECT_EQ(log.CountLevel(LogLevel::Error), 3);
+  EXPECT_FALSE(AssetBundle::LoadFromFile(dir)) << "a folder is not a bundle file";
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 4);
   EXPECT_TRUE(AssetBundle::AllLoaded().empty());
 }
 
@@ -216,4 +217,113 @@ TEST_F(AssetBundleTest, UnusedAssetsAreReleasedAndHeldOnesKept) {
   held.reset();
   EXPECT_EQ(AssetBundle::UnloadUnusedAssets(), 1);
   EXPECT_EQ(bundle->LoadedObjectCount(), 0u);
+}
+
+namespace {
+
+// Two text entries, "a" first in the data area, then "b".
+std::vector<uint8_t> TwoTexts(const std::string& a, const std::string& b) {
+  BundleWriter w;
+  w.Add("a", "text", Bytes(a));
+  w.Add("b", "text", Bytes(b));
+  return *w.Build();
+}
+
+}  // namespace
+
+TEST_F(AssetBundleTest, ABundleOpenedFromAFileKeepsNoneOfItsDataInMemory) {
+  const std::string big(1 << 20, 'x');
+  const std::vector<uint8_t> bytes = TwoTexts("small", big);
+  ASSERT_TRUE(WriteFileAtomic(dir / "sync.bundle", bytes.data(), bytes.size()));
+  ASSERT_TRUE(WriteFileAtomic(dir / "async.bundle", bytes.data(), bytes.size()));
+  auto memory = AssetBundle::LoadFromMemory(bytes, "mem");
+  ASSERT_TRUE(memory);
+  EXPECT_EQ(memory->DataBytesHeld(), bytes.size()) << "a bundle from memory keeps its bytes";
+
+  std::vector<std::shared_ptr<AssetBundle>> opened = {
+      AssetBundle::LoadFromFile(dir / "sync.bundle"),
+      Await(AssetBundle::LoadFromFileAsync(dir / "async.bundle")),
+  };
+  for (const auto& bundle : opened) {
+    ASSERT_TRUE(bundle);
+    SCOPED_TRACE(bundle->Name());
+    EXPECT_EQ(bundle->DataBytesHeld(), 0u);
+    const uint64_t reads = AssetBundle::FileReads();
+    auto b = bundle->LoadAsset<TextAsset>("b");
+    auto a = Await(bundle->LoadAssetAsync<TextAsset>("a"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->text, "small");
+    EXPECT_EQ(b->text, big);
+    EXPECT_EQ(bundle->DataBytesHeld(), 0u) << "the bytes read for decoding are not kept";
+    EXPECT_EQ(AssetBundle::FileReads(), reads) << "reading an entry is not a reading of the file";
+  }
+}
+
+TEST_F(AssetBundleTest, AnAssetPastTheEndOfAFileCutShortInPlaceFailsWithOneErrorLine) {
+  const std::vector<uint8_t> bytes = TwoTexts("first", "second");
+  const size_t dataStart = bytes.size() - std::string("firstsecond").size();
+  struct Case {
+    const char* what;
+    size_t keep;  // bytes left in the file
+    bool async;
+  };
+  const std::vector<Case> cases = {
+      {"cut inside b", dataStart + 8, false},
+      {"cut inside b, loaded asynchronously", dataStart + 8, true},
+      {"cut at the start of b", dataStart + 5, true},
+      {"cut to nothing", 0, false},
+      {"cut to nothing, loaded asynchronously", 0, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = dir / ("cut" + std::to_string(n++) + ".bundle");
+    ASSERT_TRUE(WriteFileAtomic(path, bytes.data(), bytes.size()));
+    auto bundle = AssetBundle::LoadFromFile(path);
+    ASSERT_TRUE(bundle);
+    fs::resize_file(path, c.keep);
+    auto load = [&](const std::string& name) {
+      return c.async ? Await(bundle->LoadAssetAsync<TextAsset>(name)) : bundle->LoadAsset<TextAsset>(name);
+    };
+    {
+      LogCapture log;
+      EXPECT_FALSE(load("b"));
+      EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+      EXPECT_TRUE(log.Contains("cannot read asset b from bundle " + path.string(), LogLevel::Error));
+      EXPECT_TRUE(log.Contains("cut short", LogLevel::Error));
+    }
+    LogCapture log;
+    auto a = load("a");
+    if (c.keep >= dataStart + 5) {
+      ASSERT_TRUE(a) << "what the file still holds loads";
+      EXPECT_EQ(a->text, "first");
+    } else {
+      EXPECT_FALSE(a);
+      EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    }
+    EXPECT_EQ(decodes, a ? 1 : 0) << "nothing is decoded from bytes that could not be read";
+    decodes = 0;
+  }
+}
+
+TEST_F(AssetBundleTest, AnOpenBundleReadsTheFileItOpenedAfterTheFileIsReplaced) {
+  const fs::path path = dir / "swap.bundle";
+  const std::vector<uint8_t> before = TwoTexts("old a", "old b");
+  const std::vector<uint8_t> after = TwoTexts("new a", "new b");
+  ASSERT_TRUE(WriteFileAtomic(path, before.data(), before.size()));
+  auto bundle = AssetBundle::LoadFromFile(path);
+  ASSERT_TRUE(bundle);
+  ASSERT_TRUE(WriteFileAtomic(path, after.data(), after.size())) << "written aside, then renamed into place";
+  auto a = bundle->LoadAsset<TextAsset>("a");
+  auto b = Await(bundle->LoadAssetAsync<TextAsset>("b"));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->text, "old a");
+  EXPECT_EQ(b->text, "old b");
+
+  bundle->Unload(true);
+  auto reopened = AssetBundle::LoadFromFile(path);
+  ASSERT_TRUE(reopened);
+  auto fresh = reopened->LoadAsset<TextAsset>("a");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->text, "new a");
 }

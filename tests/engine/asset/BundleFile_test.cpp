@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <zlib.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 
 using namespace Engine;
 
@@ -39,11 +44,15 @@ TEST(BundleFileTest, WrittenBundleReadsBackEveryEntryWithItsKindAndBytes) {
   const auto* a = file->Find("Assets/Pellmont/Res/Prefabs/A.prefab");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->kind, "template");
-  auto bytes = file->Bytes(*a);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "{\"a\":1}");
+  auto text = [&](const BundleFile::Entry& e) {
+    auto bytes = file->Read(e);
+    EXPECT_TRUE(bytes) << e.name;
+    return bytes ? std::string(bytes->Span().begin(), bytes->Span().end()) : std::string();
+  };
+  EXPECT_EQ(text(*a), "{\"a\":1}");
   const auto* b = file->Find("Assets/Pellmont/Res/Sprite/B.png");
   ASSERT_TRUE(b);
-  EXPECT_EQ(std::string(file->Bytes(*b).begin(), file->Bytes(*b).end()), "bbbb");
+  EXPECT_EQ(text(*b), "bbbb");
   const auto* empty = file->Find("Assets/Pellmont/Res/Empty");
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->size, 0u);
@@ -124,4 +133,46 @@ TEST(BundleFileTest, RepeatedEntryNameIsRefused) {
   LogCapture log;
   EXPECT_FALSE(ParseBytes(b));
   EXPECT_TRUE(log.Contains("appears twice", LogLevel::Error));
+}
+
+TEST(BundleFileTest, AFileIsOpenedWithItsWholeTableAndItsSizeAndCrcButNotItsData) {
+  // Long names make a table far larger than one read of the file.
+  BundleWriter w;
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(w.Add(std::to_string(i) + std::string(BundleFile::MaxNameLength - 4, 'n'), "k",
+                      Bytes("bytes of " + std::to_string(i))));
+  }
+  const std::vector<uint8_t> full = *w.Build();
+  ASSERT_GT(full.size(), size_t{400} << 10);
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("veltrane_bundle_file_" + std::to_string(::getpid()));
+
+  ASSERT_TRUE(WriteFileAtomic(path, full.data(), full.size()));
+  BundleFile::Opened opened = BundleFile::Open(path, "big.bundle");
+  ASSERT_TRUE(opened.file);
+  EXPECT_EQ(opened.size, full.size());
+  EXPECT_EQ(opened.crc, static_cast<uint32_t>(crc32(0L, full.data(), static_cast<uInt>(full.size()))));
+  EXPECT_EQ(opened.file->DataBytesHeld(), 0u);
+  ASSERT_EQ(opened.file->Entries().size(), 100u);
+  for (int i = 0; i < 100; i += 33) {
+    const auto* e = opened.file->Find(std::to_string(i) + std::string(BundleFile::MaxNameLength - 4, 'n'));
+    ASSERT_TRUE(e) << i;
+    auto bytes = opened.file->Read(*e);
+    ASSERT_TRUE(bytes) << i;
+    EXPECT_EQ(std::string(bytes->Span().begin(), bytes->Span().end()), "bytes of " + std::to_string(i));
+  }
+
+  // Files cut short before they were opened are refused as from memory: in the header, in the
+  // table on either side of where one read of the file ends, and in the data.
+  for (size_t keep :
+       {size_t{10}, BundleFile::HeaderSize, size_t{256} << 10, (size_t{256} << 10) + 1, full.size() - 1}) {
+    ASSERT_TRUE(WriteFileAtomic(path, full.data(), keep));
+    LogCapture log;
+    BundleFile::Opened cut = BundleFile::Open(path, "big.bundle");
+    EXPECT_FALSE(cut.file) << keep;
+    EXPECT_EQ(cut.size, keep);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << keep;
+  }
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
 }
