@@ -11,6 +11,7 @@
 #include "Game/State/GameLogic.h"
 #include "Game/State/ShopLogic.h"
 #include "Game/State/UnitPool.h"
+#include "Game/State/UnitPoolConfig.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTree.h"
 
@@ -23,30 +24,9 @@ namespace {
 
 constexpr float kWidth = 1080, kHeight = 2340;
 
-// Kinds whose actions make or consume copies in the middle of a spin (the chests open and go, the
-// Crossbow eats Goldhogs, the gourds turn into other units).
-bool MakesOrConsumesCopies(UnitId id) {
-  switch (id) {
-    case UnitId::TinyChest:
-    case UnitId::TreasureChest:
-    case UnitId::GrandChest:
-    case UnitId::Crossbow:
-    case UnitId::MysticGourd:
-    case UnitId::FireLance:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsChest(UnitId id) { return id == UnitId::TinyChest || id == UnitId::TreasureChest || id == UnitId::GrandChest; }
 
-bool BoardMakesOrConsumesCopies() {
-  const auto& p = GameLogic::Instance()->playerDB;
-  if (!p) return false;
-  for (const auto& u : p->CircleData) {
-    if (u && u->oneUnit && MakesOrConsumesCopies(u->oneUnit->unitId)) return true;
-  }
-  return false;
-}
+bool Is(const UnitActor* unit, UnitId id) { return unit && unit->oneUnit && unit->oneUnit->unitId == id; }
 
 }  // namespace
 
@@ -63,6 +43,9 @@ std::string MonkeyReport::Line() const {
 
 Monkey::Monkey(Driver& driver, MonkeyOptions options) : d_(driver), o_(std::move(options)), dice_(o_.seed * 31 + 7) {
   report_.seed = o_.seed;
+  // A run already under way is counted from the first checkpoint on.
+  runKey_ = GameUI::instance.Weak().lock().get();
+  StartCount(false);
   d_.OnFrame([this] { WatchFrame(); });
 }
 
@@ -77,14 +60,77 @@ int64_t Monkey::CopiesInPlay() {
   return n;
 }
 
+int64_t Monkey::CopiesAtRunStart() {
+  int64_t n = 0;
+  for (const auto& [id, count] : UnitPoolConfig::UnitCounts()) n += count;
+  for (const auto& u : GameLogic::InitCircleData()) n += u ? u->originDetail.GetRecyclableCount() : 0;
+  return n;
+}
+
+std::vector<Monkey::Standing> Monkey::StandingNow() {
+  std::vector<Standing> out;
+  auto add = [&out](const std::shared_ptr<UnitActor>& u, int place) {
+    if (u) out.push_back({u, place, u->originDetail.GetRecyclableCount()});
+  };
+  if (const auto& p = GameLogic::Instance()->playerDB) {
+    for (size_t place = 0; place < p->CircleData.size(); ++place) add(p->CircleData[place], static_cast<int>(place));
+  }
+  if (GameUI* screen = GameUI::instance.Get()) add(screen->IsDragingUnitActor, -1);
+  return out;
+}
+
+int64_t Monkey::UsedUpByActions(const std::vector<Standing>& before, const std::vector<Standing>& after) {
+  auto in = [](const std::vector<Standing>& list, const UnitActor* u) {
+    return std::any_of(list.begin(), list.end(), [u](const Standing& s) { return s.unit.get() == u; });
+  };
+  const bool crossbow =
+      std::any_of(before.begin(), before.end(), [](const Standing& s) { return Is(s.unit.get(), UnitId::Crossbow); });
+  int64_t used = 0;
+  for (const Standing& gone : before) {
+    const UnitActor* u = gone.unit.get();
+    if (in(after, u) || !u->oneUnit) continue;
+    const UnitId id = u->oneUnit->unitId;
+    if (IsChest(id) || (id == UnitId::Goldhog && crossbow)) {
+      // Opened, or eaten: nothing goes back to the pool.
+      used += gone.copies;
+    } else if (id == UnitId::MysticGourd && gone.place >= 0) {
+      // Grown into a unit of the MachinaSect in its own place, which stands for one copy when the
+      // gourd stood for any.
+      const bool grown = std::any_of(after.begin(), after.end(), [&](const Standing& s) {
+        return s.place == gone.place && !in(before, s.unit.get()) && s.unit->oneUnit &&
+               s.unit->oneUnit->faction == Faction::MachinaSect;
+      });
+      if (grown) used += gone.copies - (gone.copies > 0 ? 1 : 0);
+    }
+    // Anything else that leaves in a spin is not the spin's doing: the count will show it.
+  }
+  return used;
+}
+
+void Monkey::StartCount(bool runBegins) {
+  haveLedger_ = runBegins;
+  ledger_ = runBegins ? CopiesAtRunStart() : 0;
+  discarded_ = 0;
+  usedUp_ = 0;
+  cards_.clear();
+  standing_ = StandingNow();
+  inSpin_ = false;
+}
+
 void Monkey::WatchFrame() {
-  // A new run starts a new count.
+  // A new run starts a new count; between runs there is none.
   const void* run = GameUI::instance.Weak().lock().get();
   if (run != runKey_) {
     runKey_ = run;
-    ledgerVoid_ = true;
+    StartCount(run != nullptr);
   }
-  if (Matrix* m = LiveMatrix(); m && m->IsBattle() && BoardMakesOrConsumesCopies()) ledgerVoid_ = true;
+  // What the spin's own actions used up, frame by frame while a spin runs (and the frame it ends).
+  std::vector<Standing> board = StandingNow();
+  Matrix* m = LiveMatrix();
+  const bool spin = m && m->IsBattle();
+  if (spin || inSpin_) usedUp_ += UsedUpByActions(standing_, board);
+  standing_ = std::move(board);
+  inSpin_ = spin;
   // An offer card that goes unsold takes its copy with it (a refresh replaced it).
   std::vector<Node*> now = ShopCards();
   for (auto& [weak, onSale] : cards_) {
@@ -219,17 +265,21 @@ void Monkey::Check() {
   if (s == Screen::Game && MatrixBits() != 0) {
     Violation("the game screen is idle with nothing above it, yet flags are set: " + DescribeMatrix());
   }
-  // Copies.
+  // Copies (only while a run is on).
+  if (!runKey_) return;
   int64_t copies = CopiesInPlay();
-  if (haveLedger_ && !ledgerVoid_) ++report_.copyCounts;
-  if (haveLedger_ && !ledgerVoid_ && copies != ledger_ - discarded_) {
-    Violation("unit copies: " + std::to_string(copies) + " in play, expected " + std::to_string(ledger_) + " less " +
-              std::to_string(discarded_) + " offers replaced unsold");
+  if (haveLedger_) {
+    ++report_.copyCounts;
+    if (copies != ledger_ - discarded_ - usedUp_) {
+      Violation("unit copies: " + std::to_string(copies) + " in play, expected " + std::to_string(ledger_) + " less " +
+                std::to_string(discarded_) + " offers replaced unsold and " + std::to_string(usedUp_) +
+                " used up by the spins' actions");
+    }
   }
   haveLedger_ = true;
   ledger_ = copies;
   discarded_ = 0;
-  ledgerVoid_ = false;
+  usedUp_ = 0;
 }
 
 MonkeyReport Monkey::Run() {

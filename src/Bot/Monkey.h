@@ -7,15 +7,20 @@
 //   - the game settles: no spin, drag, enemy turn, passive window or shop refresh stays under way;
 //   - with the game screen on top and nothing above it, every phase flag is clear;
 //   - unit copies are conserved: the pool, the offers on sale and the copies on the board add up to
-//     what they were, less the unsold offers a refresh replaced (spins with units or relics that
-//     make or consume copies start a new count);
+//     what they were (a fresh pool and the starting board when a run began), less the unsold
+//     offers a refresh replaced and the copies that the spins' own actions used up: an opened
+//     chest, a Goldhog a Crossbow ate, a gourd that grew (into a unit of one copy when the gourd
+//     stood for any, of none when it was wholly summoned); summons make no copy;
 //   - the game is never stuck: the bot can go on from wherever the monkey left it.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Bot/Driver.h"
+
+class UnitActor;
 
 namespace Veltrane::Bot {
 
@@ -64,13 +69,28 @@ class Monkey {
 
   // Copies of units in the pool, on sale and on the board (what a sale would give back).
   static int64_t CopiesInPlay();
+  // Copies in play when a run begins: a full pool and the starting board.
+  static int64_t CopiesAtRunStart();
 
  private:
+  // A unit on the board or in the hand of a board drag, as one frame saw it.
+  struct Standing {
+    std::shared_ptr<const UnitActor> unit;
+    int place = -1;
+    int64_t copies = 0;  // what a sale would give back
+  };
+  static std::vector<Standing> StandingNow();
+  // The copies that the spin's own actions took out of play from `before` to `after` (one frame).
+  static int64_t UsedUpByActions(const std::vector<Standing>& before, const std::vector<Standing>& after);
+
   Engine::Vec2 RandomPoint();
   Engine::Vec2 TargetPoint();
   Engine::Vec2 AnyPoint() { return dice_.Chance(0.5) ? TargetPoint() : RandomPoint(); }
   void ReleaseAll();
   void WatchFrame();
+  // A new count: from a fresh pool and the starting board when a run begins, else from the next
+  // checkpoint's own count.
+  void StartCount(bool runBegins);
   void Violation(std::string what);
 
   Driver& d_;
@@ -81,8 +101,10 @@ class Monkey {
   bool haveLedger_ = false;
   int64_t ledger_ = 0;
   int64_t discarded_ = 0;
-  bool ledgerVoid_ = false;
+  int64_t usedUp_ = 0;
   std::vector<std::pair<std::weak_ptr<Engine::Node>, bool>> cards_;  // offer card, on sale
+  std::vector<Standing> standing_;                                   // at the last frame
+  bool inSpin_ = false;                                              // at the last frame
   const void* runKey_ = nullptr;
 };
 
