@@ -7,6 +7,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 
 namespace Engine {
 namespace {
@@ -98,6 +99,14 @@ void App::Frame(int64_t dtNanos) {
   tweens_->Tick();
   RunHooks(FramePhase::Render);
   scene_->FlushDestroy();
+  TrimPictures();
+}
+
+void App::TrimPictures() {
+  const double now = Time::RealtimeSinceStartup();
+  if (now - lastPictureTrim_ < kPictureTrimPeriod) return;
+  lastPictureTrim_ = now;
+  SpritePixels::TrimUnused(now, kUnusedPictureSeconds);
 }
 
 bool App::StepUntil(const std::function<bool()>& done, int maxFrames) {

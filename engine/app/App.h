@@ -53,6 +53,10 @@ class App : public FramePhaseRegistrar {
   int AddHook(FramePhase phase, std::function<void()> fn) override;
   void RemoveHook(int id) override;
 
+  // Decoded pictures that nothing has shown for this long (real seconds) leave memory at the end of
+  // a frame; they are decoded again when something shows them (SpritePixels).
+  static constexpr double kUnusedPictureSeconds = 3.0;
+
   void RequestQuit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
 
@@ -63,6 +67,9 @@ class App : public FramePhaseRegistrar {
     std::shared_ptr<std::function<void()>> fn;
   };
   void RunHooks(FramePhase phase);
+  // Every half second: frees the pixels of pictures unused for kUnusedPictureSeconds.
+  void TrimPictures();
+  static constexpr double kPictureTrimPeriod = 0.5;
 
   AppOptions options_;
   int64_t fixedStep_;
@@ -75,6 +82,7 @@ class App : public FramePhaseRegistrar {
   int runningHooks_ = 0;       // RunHooks depth
   bool hooksToErase_ = false;  // hooks removed while running, erased after the run
   bool quit_ = false;
+  double lastPictureTrim_ = 0;
 };
 
 }  // namespace Engine

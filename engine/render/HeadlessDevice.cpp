@@ -7,7 +7,15 @@
 namespace Engine {
 
 HeadlessDevice::HeadlessDevice(int width, int height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  // Pixels from calloc, which hands big blocks over as untouched zero pages: a run that never
+  // draws (a bot, a test that reads no pixel) never pays for them. (SDL's own surface would clear
+  // every byte at once.)
+  if (width > 0 && height > 0 && width <= 16384 && height <= 16384) {
+    pixels_ = SDL_calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4);
+  }
+  if (pixels_) {
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  }
   if (!surface_) {
     Log::Error(std::string("headless renderer: cannot make the surface: ") + SDL_GetError());
     return;
@@ -24,6 +32,7 @@ HeadlessDevice::HeadlessDevice(int width, int height) {
 HeadlessDevice::~HeadlessDevice() {
   Shutdown();
   if (surface_) SDL_FreeSurface(surface_);
+  SDL_free(pixels_);
 }
 
 void HeadlessDevice::PresentNow() {

@@ -19,6 +19,7 @@ class HeadlessDevice : public RenderDevice {
   void PresentNow() override;
 
  private:
+  void* pixels_ = nullptr;  // the surface's pixels, ours to free
   SDL_Surface* surface_ = nullptr;
 };
 

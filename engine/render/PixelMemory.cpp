@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -11,8 +14,9 @@
 namespace Engine::PixelMemory {
 namespace {
 
-constexpr size_t kLarge = size_t{1} << 20;
+constexpr size_t kMapped = size_t{64} << 10;  // mapped on its own from this size up
 constexpr size_t kHuge = size_t{2} << 20;
+constexpr size_t kPage = 4096;
 constexpr size_t kHeader = 64;  // keeps the block 64-byte aligned
 
 struct Mapping {
@@ -35,14 +39,21 @@ State& S() {
   return *s;
 }
 
+// A block of its own, given back to the system when freed. From one huge page up it starts on a
+// huge-page boundary and its whole huge pages are marked for them; the part past the last whole
+// one keeps small pages, so a block never holds more memory than its size rounded up to a page.
 void* MapLarge(size_t size) {
-  if (size > SIZE_MAX - kHuge - kHeader) return nullptr;
-  const size_t length = size + kHeader + kHuge;
+  if (size > SIZE_MAX - kHuge - kHeader - kPage) return nullptr;
+  const bool huge = size + kHeader >= kHuge;
+  const size_t length = ((size + kHeader + kPage - 1) & ~(kPage - 1)) + (huge ? kHuge : 0);
   void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return nullptr;
-  auto aligned = (reinterpret_cast<uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1);
-  madvise(reinterpret_cast<void*>(aligned), length - (aligned - reinterpret_cast<uintptr_t>(base)), MADV_HUGEPAGE);
-  void* user = reinterpret_cast<void*>(aligned + kHeader);
+  auto start = reinterpret_cast<uintptr_t>(base);
+  if (huge) {
+    start = (start + kHuge - 1) & ~(kHuge - 1);
+    madvise(reinterpret_cast<void*>(start), (size + kHeader) & ~(kHuge - 1), MADV_HUGEPAGE);
+  }
+  void* user = reinterpret_cast<void*>(start + kHeader);
   std::lock_guard lock(S().mutex);
   S().blocks[user] = {base, length, size};
   return user;
@@ -58,11 +69,11 @@ bool TakeMapping(void* p, Mapping& out) {
   return true;
 }
 
-void* Malloc(size_t size) { return size >= kLarge ? MapLarge(size) : S().malloc(size); }
+void* Malloc(size_t size) { return size >= kMapped ? MapLarge(size) : S().malloc(size); }
 
 void* Calloc(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
-  return count * size >= kLarge ? MapLarge(count * size) : S().calloc(count, size);  // mappings are zeroed
+  return count * size >= kMapped ? MapLarge(count * size) : S().calloc(count, size);  // mappings are zeroed
 }
 
 void Free(void* p) {
@@ -99,6 +110,11 @@ void Install() {
     State& s = S();
     SDL_GetMemoryFunctions(&s.malloc, &s.calloc, &s.realloc, &s.free);
     SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free);
+#ifdef __GLIBC__
+    // A fixed threshold (the default one rises to the largest block freed so far, after which
+    // big blocks stay in the heap or a worker's arena once freed).
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMapped * 4));
+#endif
   });
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -70,6 +72,44 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
   }
 }
 
+// Decodes PNG bytes into a new ARGB8888 surface: the content's own layouts straight into the
+// target's format, anything else the general way. Null, with one error line, when it cannot.
+// `opaque` is set when the format alone says every pixel is opaque (or not).
+SDL_Surface* DecodePng(std::span<const uint8_t> bytes, std::string_view name, std::optional<bool>& opaque) {
+  if (PngDecoder::Result fast = PngDecoder::DecodeArgb(bytes); fast.surface) {
+    opaque = fast.opaque;
+    return fast.surface;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+  if (!loaded) {
+    Log::Error("sprite " + Label(name) + ": cannot decode image: " + IMG_GetError());
+    return nullptr;
+  }
+  // A picture without an alpha channel is opaque by its format.
+  const bool noAlpha = loaded->format->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) &&
+                       SDL_HasColorKey(loaded) == SDL_FALSE;
+  SDL_Surface* argb = ToArgb(loaded);
+  SDL_FreeSurface(loaded);
+  if (!argb) {
+    Log::Error("sprite " + Label(name) + ": cannot convert image: " + SDL_GetError());
+    return nullptr;
+  }
+  opaque = noAlpha ? std::optional<bool>(true) : std::nullopt;
+  return argb;
+}
+
+// Every picture that can be trimmed.
+struct Trimmables {
+  std::mutex mutex;
+  std::unordered_set<const SpritePixels*> all;
+};
+
+Trimmables& Registry() {
+  static Trimmables* r = new Trimmables();  // outlives every static that may still hold a sprite at exit
+  return *r;
+}
+
 }  // namespace
 
 SpritePixels::SpritePixels(SDL_Surface* surface, std::optional<bool> opaque)
@@ -80,16 +120,97 @@ SpritePixels::SpritePixels(SDL_Surface* surface, std::optional<bool> opaque)
     surface_ = nullptr;
   }
   if (!surface_) return;
+  width_ = surface_->w;
+  height_ = surface_->h;
   opaque_ = opaque ? *opaque : AllOpaque(surface_);
 }
 
+SpritePixels::SpritePixels(SDL_Surface* surface, std::optional<bool> opaque, std::vector<uint8_t> png, std::string name)
+    : SpritePixels(surface, opaque) {
+  if (!surface_) return;
+  png_ = std::move(png);
+  name_ = std::move(name);
+  std::lock_guard lock(Registry().mutex);
+  Registry().all.insert(this);
+}
+
 SpritePixels::~SpritePixels() {
+  if (!png_.empty()) {
+    std::lock_guard lock(Registry().mutex);
+    Registry().all.erase(this);
+  }
   if (texture_) RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-int SpritePixels::Width() const { return surface_ ? surface_->w : 0; }
-int SpritePixels::Height() const { return surface_ ? surface_->h : 0; }
+SDL_Surface* SpritePixels::Surface() const {
+  std::lock_guard lock(mutex_);
+  if (!surface_ && !png_.empty()) {
+    std::optional<bool> opaque;
+    SDL_Surface* s = DecodePng(png_, name_, opaque);
+    if (s && (s->w != width_ || s->h != height_)) {
+      Log::Error("sprite " + Label(name_) + ": decoded again to another size");
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+    surface_ = s;
+  }
+  return surface_;
+}
+
+bool SpritePixels::Resident() const {
+  std::lock_guard lock(mutex_);
+  return surface_ != nullptr;
+}
+
+void SpritePixels::AddUser() const {
+  if (users_++ == 0) unusedSince_ = -1;
+  if (!png_.empty()) (void)Surface();
+}
+
+void SpritePixels::RemoveUser() const {
+  if (users_ > 0 && --users_ == 0) unusedSince_ = -1;
+}
+
+void SpritePixels::Trim() const {
+  if (texture_) {
+    RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
+    texture_ = nullptr;
+    textureBlend_ = -1;
+  }
+  if (surface_) {
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
+}
+
+int SpritePixels::TrimUnused(double now, double keepSeconds) {
+  int freed = 0;
+  std::lock_guard lock(Registry().mutex);
+  for (const SpritePixels* p : Registry().all) {
+    if (p->users_ > 0) continue;
+    std::lock_guard pixelsLock(p->mutex_);
+    if (!p->surface_) continue;
+    if (p->unusedSince_ < 0) {
+      p->unusedSince_ = now;
+    } else if (now - p->unusedSince_ >= keepSeconds) {
+      p->Trim();
+      p->unusedSince_ = -1;
+      ++freed;
+    }
+  }
+  return freed;
+}
+
+uint64_t SpritePixels::ResidentBytes() {
+  uint64_t bytes = 0;
+  std::lock_guard lock(Registry().mutex);
+  for (const SpritePixels* p : Registry().all) {
+    std::lock_guard pixelsLock(p->mutex_);
+    if (p->surface_) bytes += static_cast<uint64_t>(p->surface_->pitch) * static_cast<uint64_t>(p->surface_->h);
+  }
+  return bytes;
+}
 
 SDL_Texture* SpritePixels::TextureFor(RenderDevice& device, bool blended) const {
   if (!texture_ || textureDevice_ != device.Generation()) {
@@ -98,8 +219,9 @@ SDL_Texture* SpritePixels::TextureFor(RenderDevice& device, bool blended) const 
       RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
       texture_ = nullptr;
     }
-    if (!surface_ || !device.Renderer()) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(device.Renderer(), surface_);
+    SDL_Surface* surface = Surface();
+    if (!surface || !device.Renderer()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(device.Renderer(), surface);
     if (!t) {
       Log::Error(std::string("texture upload failed: ") + SDL_GetError());
       return nullptr;
@@ -136,28 +258,13 @@ std::shared_ptr<Sprite> Sprite::FromPng(std::span<const uint8_t> bytes, std::str
                " is out of range");
     return nullptr;
   }
-  // The content's own layouts, straight into the target's format; anything else the general way.
-  if (PngDecoder::Result fast = PngDecoder::DecodeArgb(bytes); fast.surface) {
-    auto pixels = std::make_shared<SpritePixels>(fast.surface, fast.opaque);
-    return std::make_shared<Sprite>(pixels, PixelRect{0, 0, fast.surface->w, fast.surface->h}, std::string(name));
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-  if (!loaded) {
-    Log::Error("sprite " + Label(name) + ": cannot decode image: " + IMG_GetError());
-    return nullptr;
-  }
-  // A picture without an alpha channel is opaque by its format.
-  const bool noAlpha = loaded->format->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) &&
-                       SDL_HasColorKey(loaded) == SDL_FALSE;
-  SDL_Surface* argb = ToArgb(loaded);
-  SDL_FreeSurface(loaded);
-  if (!argb) {
-    Log::Error("sprite " + Label(name) + ": cannot convert image: " + SDL_GetError());
-    return nullptr;
-  }
-  auto pixels = std::make_shared<SpritePixels>(argb, noAlpha ? std::optional<bool>(true) : std::nullopt);
-  return std::make_shared<Sprite>(pixels, PixelRect{0, 0, argb->w, argb->h}, std::string(name));
+  std::optional<bool> opaque;
+  SDL_Surface* argb = DecodePng(bytes, name, opaque);
+  if (!argb) return nullptr;
+  const int width = argb->w, height = argb->h;
+  auto pixels =
+      std::make_shared<SpritePixels>(argb, opaque, std::vector<uint8_t>(bytes.begin(), bytes.end()), std::string(name));
+  return std::make_shared<Sprite>(pixels, PixelRect{0, 0, width, height}, std::string(name));
 }
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::span<const uint8_t> rgba,
@@ -207,8 +314,9 @@ Sprite::Sprite(std::shared_ptr<SpritePixels> pixels, PixelRect rect, std::string
     : pixels_(std::move(pixels)), rect_(rect), name_(std::move(name)) {}
 
 Color Sprite::PixelAt(int x, int y) const {
-  if (!pixels_ || !pixels_->Surface() || x < 0 || y < 0 || x >= rect_.w || y >= rect_.h) return Color::Clear();
+  if (!pixels_ || x < 0 || y < 0 || x >= rect_.w || y >= rect_.h) return Color::Clear();
   SDL_Surface* s = pixels_->Surface();
+  if (!s) return Color::Clear();
   const uint32_t p = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                         static_cast<size_t>(rect_.y + y) * s->pitch +
                                                         static_cast<size_t>(rect_.x + x) * 4);

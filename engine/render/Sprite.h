@@ -9,10 +9,12 @@
 // texture upload happen on the main thread.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -33,19 +35,46 @@ struct PixelRect {
 // pixel one 32-bit word 0xAARRGGBB), so a texture is made from it without converting and drawn
 // with SDL's same-format copies. A picture whose every pixel has alpha 255 is opaque: drawn at full
 // alpha and untinted it is copied without blending.
+//
+// A picture decoded from PNG keeps its compressed bytes (a small fraction of the decoded size), so
+// its decoded pixels need not stay in memory while nothing shows it: graphics that show a picture
+// count as its users (AddUser/RemoveUser), and TrimUnused frees the pixels and texture of pictures
+// that have had no user for a while. Whatever asks for the pixels again (a new user, a draw, a
+// pixel read) decodes them again, to the same bytes.
 class SpritePixels {
  public:
   // Takes ownership of an ARGB8888 surface (null, or another format, makes an empty picture).
   // `opaque`: whether every pixel has alpha 255; unknown (the default) looks at the pixels.
   explicit SpritePixels(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
+  // Pixels decoded from `png` (which decoded to `surface`); kept so they can be decoded again.
+  SpritePixels(SDL_Surface* surface, std::optional<bool> opaque, std::vector<uint8_t> png, std::string name);
   ~SpritePixels();
   SpritePixels(const SpritePixels&) = delete;
   SpritePixels& operator=(const SpritePixels&) = delete;
 
-  int Width() const;
-  int Height() const;
-  SDL_Surface* Surface() const { return surface_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The decoded pixels, decoded again first when they were trimmed (null only for an empty picture,
+  // or when decoding again fails, which logs an error). Main thread, or the thread that made them.
+  SDL_Surface* Surface() const;
   bool Opaque() const { return opaque_; }
+  // Whether the decoded pixels are in memory now.
+  bool Resident() const;
+  // Whether the pixels can be trimmed and decoded again (they came from PNG bytes).
+  bool Trimmable() const { return !png_.empty(); }
+
+  // A graphic starts or stops showing these pixels. A new user brings trimmed pixels back at once.
+  // Main thread.
+  void AddUser() const;
+  void RemoveUser() const;
+  int Users() const { return users_; }
+
+  // Frees the decoded pixels (and textures) of trimmable pictures that have had no user since a pass
+  // at least `keepSeconds` before `now` (seconds on any steady clock; the first pass that finds a
+  // picture unused only marks it). Returns how many were freed. Main thread.
+  static int TrimUnused(double now, double keepSeconds);
+  // Bytes of decoded pixels in memory now, over every picture decoded from PNG (diagnostics, tests).
+  static uint64_t ResidentBytes();
   // The texture of these pixels on `device`, made on first use, set to blend (the default) or to
   // copy without blending for the next draw. Main thread only.
   SDL_Texture* TextureFor(RenderDevice& device, bool blended = true) const;
@@ -54,9 +83,18 @@ class SpritePixels {
 
  private:
   friend class RenderDevice;
-  SDL_Surface* surface_ = nullptr;
+  void Register();
+  // Frees the decoded pixels and texture; caller holds mutex_.
+  void Trim() const;
+  mutable SDL_Surface* surface_ = nullptr;
   uint64_t id_;
+  int width_ = 0, height_ = 0;
   bool opaque_ = false;
+  std::vector<uint8_t> png_;  // empty: the pixels cannot be decoded again
+  std::string name_;
+  mutable std::mutex mutex_;  // guards surface_ against a trim racing a read
+  mutable int users_ = 0;
+  mutable double unusedSince_ = -1;  // the pass that first found it unused; -1: not seen unused
   mutable SDL_Texture* texture_ = nullptr;
   mutable uint64_t textureDevice_ = 0;  // the device generation the texture belongs to
   mutable int textureBlend_ = -1;       // the SDL blend mode last set on the texture

@@ -6,6 +6,25 @@
 
 namespace Engine {
 
+Image::~Image() { DropUse(); }
+
+void Image::OnDestroy() { DropUse(); }
+
+void Image::DropUse() {
+  if (used_) used_->RemoveUser();
+  used_.reset();
+}
+
+void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
+  std::shared_ptr<SpritePixels> pixels = sprite ? sprite->Pixels() : nullptr;
+  if (pixels != used_ && !IsDestroyed()) {
+    if (pixels) pixels->AddUser();
+    DropUse();
+    used_ = std::move(pixels);
+  }
+  sprite_ = std::move(sprite);
+}
+
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Clamp01(amount); }
 
 void Image::SetNativeSize() {

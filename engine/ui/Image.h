@@ -3,6 +3,9 @@
 // tinted by its colour. Filled images show only part of the sprite, for bars: horizontal (from the
 // left, or from the right with FillOrigin 1) or vertical (from the bottom, or from the top with
 // FillOrigin 1), FillAmount 0 to 1.
+//
+// An image counts as a user of its sprite's pixels from SetSprite until another sprite replaces it
+// or the image is destroyed, so that pictures nothing shows may leave memory (SpritePixels).
 #include <memory>
 
 #include "engine/render/Sprite.h"
@@ -15,8 +18,13 @@ class Image : public Graphic {
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical };
 
+  Image() = default;
+  ~Image() override;
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(std::shared_ptr<Sprite> sprite);
 
   Type GetType() const { return type_; }
   void SetType(Type t) { type_ = t; }
@@ -39,14 +47,18 @@ class Image : public Graphic {
   // The local rectangle the picture covers (after aspect fitting and filling).
   Rect DrawnRect() const;
 
+  void OnDestroy() override;
   void Draw(UiDrawContext& context) override;
   // A plain rectangle at full alpha, or an opaque sprite shown whole, untinted, at full alpha.
   bool DrawsOpaque(const Painter& painter, float groupAlpha, Rect& local) const override;
 
  private:
   Rect FittedRect() const;
+  // Stops counting as a user of the pixels it counted for.
+  void DropUse();
 
   std::shared_ptr<Sprite> sprite_;
+  std::shared_ptr<SpritePixels> used_;  // the pixels this image counts as a user of
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Horizontal;
   int fillOrigin_ = 0;

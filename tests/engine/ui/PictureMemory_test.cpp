@@ -1,0 +1,149 @@
+// Decoded pictures that nothing shows leave memory and come back, byte for byte, when shown again.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unistd.h>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/app/App.h"
+#include "engine/core/Paths.h"
+#include "engine/render/HeadlessDevice.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "support/Harness.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+using namespace Engine;
+using namespace UiTest;
+using TestSupport::Harness;
+
+namespace {
+
+// A w x h PNG with a different colour and alpha in every pixel.
+std::shared_ptr<Sprite> PatternPng(int w, int h, const char* name) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7 + i / 13);
+  auto raw = Sprite::FromPixels(w, h, rgba);
+  auto path = std::filesystem::temp_directory_path() / ("picture-memory-" + std::to_string(::getpid()) + ".png");
+  EXPECT_EQ(IMG_SavePNG(raw->Pixels()->Surface(), path.string().c_str()), 0);
+  auto bytes = ReadFileBytes(path);
+  std::filesystem::remove(path);
+  return bytes ? Sprite::FromPng(*bytes, name) : nullptr;
+}
+
+std::vector<uint8_t> BytesOf(const SpritePixels& p) {
+  SDL_Surface* s = p.Surface();
+  if (!s) return {};
+  const auto* b = static_cast<const uint8_t*>(s->pixels);
+  return {b, b + static_cast<size_t>(s->pitch) * s->h};
+}
+
+TEST(PictureMemory, AnUnusedPictureIsFreedAfterItsKeepTimeAndDecodesAgainToTheSameBytes) {
+  auto png = PatternPng(64, 32, "pattern.png");
+  ASSERT_NE(png, nullptr);
+  auto raw = Sprite::Solid(16, 16, Color::RGBA8(1, 2, 3), "solid");
+  const SpritePixels& pixels = *png->Pixels();
+  const std::vector<uint8_t> original = BytesOf(pixels);
+  const Color corner = png->PixelAt(63, 31);
+  EXPECT_TRUE(pixels.Trimmable());
+  EXPECT_FALSE(raw->Pixels()->Trimmable()) << "pixels made in memory have nothing to decode again from";
+
+  // The first pass only notes that nothing uses it; it goes once the keep time has passed since.
+  const uint64_t before = SpritePixels::ResidentBytes();
+  SpritePixels::TrimUnused(100.0, 3.0);
+  SpritePixels::TrimUnused(102.9, 3.0);
+  EXPECT_TRUE(pixels.Resident());
+  SpritePixels::TrimUnused(103.0, 3.0);
+  EXPECT_FALSE(pixels.Resident());
+  EXPECT_TRUE(raw->Pixels()->Resident());
+  EXPECT_EQ(before - SpritePixels::ResidentBytes(), 64u * 32u * 4u);
+  EXPECT_EQ(png->Width(), 64) << "the size is known without decoding";
+  EXPECT_EQ(pixels.Height(), 32);
+  EXPECT_FALSE(pixels.Resident());
+
+  // Reading a pixel brings it back, the same.
+  EXPECT_EQ(png->PixelAt(63, 31), corner);
+  EXPECT_TRUE(pixels.Resident());
+  EXPECT_EQ(BytesOf(pixels), original);
+
+  // A user keeps it however long; after the last user is gone the keep time starts again.
+  pixels.AddUser();
+  for (double t : {200.0, 300.0, 400.0}) SpritePixels::TrimUnused(t, 3.0);
+  EXPECT_TRUE(pixels.Resident());
+  pixels.RemoveUser();
+  SpritePixels::TrimUnused(401.0, 3.0);
+  EXPECT_TRUE(pixels.Resident()) << "unused only since this pass";
+  SpritePixels::TrimUnused(404.0, 3.0);
+  EXPECT_FALSE(pixels.Resident());
+  pixels.AddUser();
+  EXPECT_TRUE(pixels.Resident()) << "a new user brings it back at once";
+  EXPECT_EQ(BytesOf(pixels), original);
+  pixels.RemoveUser();
+}
+
+// A trimmed picture drawn again is uploaded again and draws as before.
+TEST(PictureMemory, ATrimmedPictureDrawsAsBefore) {
+  auto png = PatternPng(8, 8, "opaque.png");
+  ASSERT_NE(png, nullptr);
+  HeadlessDevice device(108, 234);
+  ASSERT_TRUE(device.Ok());
+  Painter painter(device);
+  auto draw = [&] {
+    painter.BeginFrame();
+    painter.DrawSprite(*png, Affine{}, Rect{0, 0, Screen::DesignWidth, Screen::DesignHeight}, Color::White());
+    painter.EndFrame();
+    SDL_Surface* s = device.ReadPixels();
+    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(s->pixels),
+                               static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(s->pitch) * s->h);
+    SDL_FreeSurface(s);
+    return bytes;
+  };
+  const std::vector<uint8_t> first = draw();
+  SpritePixels::TrimUnused(0, 1);
+  SpritePixels::TrimUnused(1, 1);
+  ASSERT_FALSE(png->Pixels()->Resident());
+  device.CollectGarbage();
+  EXPECT_EQ(draw(), first);
+}
+
+// Images count as the users of what they show, from SetSprite until replaced or destroyed; frames
+// free what nothing shows once it has been unused for the app's keep time.
+TEST(PictureMemory, ImagesKeepWhatTheyShowAndFramesFreeTheRest) {
+  Harness h;
+  auto a = PatternPng(32, 32, "a.png");
+  auto b = PatternPng(32, 32, "b.png");
+  ASSERT_TRUE(a && b);
+  auto canvas = MakeCanvas("Canvas");
+  Node* box = MakeBox(canvas.get(), "Box", {540, 1170}, {300, 300});
+  auto* image = box->GetComponent<Image>();
+
+  image->SetSprite(a);
+  EXPECT_EQ(a->Pixels()->Users(), 1);
+  image->SetSprite(Sprite::Sub(a, {0, 0, 16, 16}));
+  EXPECT_EQ(a->Pixels()->Users(), 1) << "a part of the same picture is the same use";
+  image->SetSprite(b);
+  EXPECT_EQ(a->Pixels()->Users(), 0);
+  EXPECT_EQ(b->Pixels()->Users(), 1);
+
+  const int frames = static_cast<int>((App::kUnusedPictureSeconds + 1.5) * 60);
+  h.Step(frames);
+  EXPECT_FALSE(a->Pixels()->Resident()) << "shown by nothing";
+  EXPECT_TRUE(b->Pixels()->Resident()) << "shown by the image";
+
+  box->Destroy();
+  h.Step(1);
+  EXPECT_EQ(b->Pixels()->Users(), 0) << "a destroyed image shows nothing";
+  h.Step(frames);
+  EXPECT_FALSE(b->Pixels()->Resident());
+
+  // Shown again, it is back before the next draw.
+  Node* again = MakeBox(canvas.get(), "Again", {540, 1170}, {300, 300});
+  again->GetComponent<Image>()->SetSprite(b);
+  EXPECT_TRUE(b->Pixels()->Resident());
+}
+
+}  // namespace
