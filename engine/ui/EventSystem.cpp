@@ -16,27 +16,6 @@ EventSystem* current = nullptr;
 
 bool Receives(const Component* c) { return c && !c->IsDestroyRequested() && c->IsActiveAndEnabled(); }
 
-// Calls `fn` on every active, enabled component of `node` implementing I. True when there was one.
-template <class I, class F>
-bool SendTo(Node* node, F&& fn) {
-  if (!node || node->IsDestroyed() || !node->ActiveInHierarchy()) return false;
-  auto keep = SharedOf(node);
-  auto comps = node->Components();  // handlers may add or remove components
-  bool any = false;
-  for (auto& c : comps) {
-    if (!Receives(c.get())) continue;
-    auto* h = dynamic_cast<I*>(c.get());
-    if (!h) continue;
-    any = true;
-    Guard([&] { fn(*h); },
-          [&c](const std::string& text) {
-            const Component& ref = *c;
-            Log::Error(std::string("pointer handler failed in ") + typeid(ref).name() + ": " + text);
-          });
-  }
-  return any;
-}
-
 // The nearest node from `start` upwards with an active, enabled component implementing I.
 template <class I>
 Node* FindHandler(Node* start) {
@@ -64,6 +43,30 @@ void EventSystem::QueueMove(int id, Vec2 p, bool touch) { queue_.push_back({Kind
 void EventSystem::QueueUp(int id, Vec2 p, bool touch) { queue_.push_back({Kind::Up, id, p, touch}); }
 void EventSystem::QueueCancel(int id) { queue_.push_back({Kind::Cancel, id, {}, false}); }
 void EventSystem::QueueLeave(int id) { queue_.push_back({Kind::Leave, id, {}, false}); }
+
+template <class I, class F>
+bool EventSystem::SendTo(Node* node, F&& fn) {
+  if (!node || node->IsDestroyed() || !node->ActiveInHierarchy()) return false;
+  auto keep = SharedOf(node);
+  auto comps = node->Components();  // handlers may add or remove components
+  bool any = false;
+  for (auto& c : comps) {
+    if (!Receives(c.get())) continue;
+    auto* h = dynamic_cast<I*>(c.get());
+    if (!h) continue;
+    any = true;
+    ++handlerEpoch_;
+    ++handlerDepth_;
+    Guard([&] { fn(*h); },
+          [&c](const std::string& text) {
+            const Component& ref = *c;
+            Log::Error(std::string("pointer handler failed in ") + typeid(ref).name() + ": " + text);
+          });
+    --handlerDepth_;
+    ++handlerEpoch_;
+  }
+  return any;
+}
 
 const PointerEventData* EventSystem::Pointer(int id) const {
   auto it = pointers_.find(id);

@@ -15,6 +15,7 @@
 //     when the drag target is not the pressed node, the pressed node gets its up when the drag begins.
 // Pointers are independent: two touches can drag two things at once. Input is queued and handled at
 // the frame's input step, in order. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -56,6 +57,12 @@ class EventSystem {
   // The topmost node hit at a point (what a press there would hit).
   Node* Raycast(Vec2 design) const { return raycaster_ ? raycaster_(design) : nullptr; }
 
+  // Moves whenever a pointer handler starts and again when it returns. Between two equal readings
+  // taken while no handler runs, no handler has run; within one Process, handlers are the only code
+  // that runs between two raycasts, so the raycaster may reuse what it found the scene to be.
+  uint64_t HandlerEpoch() const { return handlerEpoch_; }
+  bool InHandler() const { return handlerDepth_ > 0; }
+
  private:
   enum class Kind { Down, Move, Up, Cancel, Leave };
   struct Input {
@@ -77,11 +84,16 @@ class EventSystem {
   void HandleCancel(State& s);
   void FinishPress(State& s, const Vec2* release);
   void ClearHover(State& s);
+  // Calls `fn` on every active, enabled component of `node` implementing I; true when there was one.
+  template <class I, class F>
+  bool SendTo(Node* node, F&& fn);
 
   Raycaster raycaster_;
   std::vector<Input> queue_;
   std::map<int, State> pointers_;
   float dragThreshold_ = 10;
+  uint64_t handlerEpoch_ = 0;
+  int handlerDepth_ = 0;
 };
 
 }  // namespace Engine

@@ -22,7 +22,7 @@ UiSystem::UiSystem(FramePhaseRegistrar& phases, RenderDevice& device)
   painter_ = std::make_unique<Painter>(device_);
   events_ = std::make_unique<EventSystem>([this](Vec2 p) { return Raycast(p); });
   Screen::SetOutput(device_.OutputSize(), {});
-  inputHook_ = phases_.AddHook(FramePhase::Input, [this] { events_->Process(); });
+  inputHook_ = phases_.AddHook(FramePhase::Input, [this] { ProcessInput(); });
   renderHook_ = phases_.AddHook(FramePhase::Render, [this] {
     if (drawEachFrame_ || device_.ScreenshotPending()) {
       Draw();
@@ -59,13 +59,36 @@ void UiSystem::Layout() {
   }
 }
 
+void UiSystem::ProcessInput() {
+  struct Sharing {
+    UiSystem& ui;
+    explicit Sharing(UiSystem& u) : ui(u) {
+      ui.sharingHits_ = true;
+      ui.hitListFresh_ = false;
+    }
+    ~Sharing() {
+      ui.sharingHits_ = false;
+      ui.hitListFresh_ = false;
+    }
+  } sharing(*this);
+  events_->Process();
+}
+
 Node* UiSystem::Raycast(Vec2 design) {
-  Layout();
-  tree_.Build();
+  const bool share = sharingHits_ && !events_->InHandler();
+  const uint64_t epoch = events_->HandlerEpoch();
+  if (!share || !hitListFresh_ || epoch != hitListEpoch_) {
+    Layout();
+    tree_.Build();
+    ++hitListBuilds_;
+    hitListFresh_ = share;
+    hitListEpoch_ = epoch;
+  }
   return tree_.Raycast(design);
 }
 
 void UiSystem::Draw() {
+  hitListFresh_ = false;  // the list is rebuilt for drawing
   Layout();
   painter_->Prepare(windowPoints_);
   tree_.Build();

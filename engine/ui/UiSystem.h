@@ -50,10 +50,18 @@ class UiSystem {
   uint64_t FramesDrawn() const { return framesDrawn_; }
   // A window's size in screen points, for pointer mapping on high-DPI screens.
   void SetWindowPoints(PixelSize points) { windowPoints_ = points; }
-  // The topmost node a pointer at `design` would hit (lays out first).
+  // The topmost node a pointer at `design` would hit. Lays out and collects the hit list first, except
+  // at the input step: there the pointer events of one frame share one list, collected at the first
+  // raycast that needs it and again after any pointer handler has run (handlers may change the
+  // scene). Raycasts from anywhere else (tests, bots, a handler itself) always collect it afresh.
   Node* Raycast(Vec2 design);
+  // How many times raycasts have laid out and collected the hit list.
+  uint64_t HitListBuilds() const { return hitListBuilds_; }
 
  private:
+  // The input step: queued pointer input through the event system.
+  void ProcessInput();
+
   FramePhaseRegistrar& phases_;
   RenderDevice& device_;
   std::unique_ptr<FontLibrary> fonts_;
@@ -67,6 +75,12 @@ class UiSystem {
   int renderHook_ = 0;
   bool drawEachFrame_;
   uint64_t framesDrawn_ = 0;
+  // The hit list's reuse within the input step: whether the input step runs, whether tree_ holds
+  // the list of this step, and the handler epoch it was collected at.
+  bool sharingHits_ = false;
+  bool hitListFresh_ = false;
+  uint64_t hitListEpoch_ = 0;
+  uint64_t hitListBuilds_ = 0;
   PixelSize windowPoints_{};
 };
 

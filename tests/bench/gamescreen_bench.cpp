@@ -4,7 +4,9 @@
 // again whenever one ends. For each state: a whole drawn frame; update, layout and the draw list
 // (goal <= 0.5 ms); and the engine's drawing against the very same texture copies sent straight to
 // SDL, timed in turn in one run (goal: ratio <= 1.3). text_renders/frame counts labels rendered
-// again: 0 in a frame in which nothing changed.
+// again: 0 in a frame in which nothing changed. Undrawn frames as a bot steps them: without a
+// pointer, with the mouse still over the screen (its hover is re-tested every frame) and with the
+// mouse moving (a move and the re-test); hit_lists/frame counts the hit lists collected.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -20,6 +22,7 @@
 #include "SignInBoot.h"
 #include "engine/core/Log.h"
 #include "engine/render/Painter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTree.h"
 
 namespace {
@@ -159,6 +162,44 @@ void BM_FirstTurnEngineOverRaw(benchmark::State& state) { EngineOverRaw(state, f
 BENCHMARK(BM_FirstTurnEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_MidSpinEngineOverRaw(benchmark::State& state) { EngineOverRaw(state, true); }
 BENCHMARK(BM_MidSpinEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Frames as a headless bot steps them (not drawn): no mouse, the mouse still over the middle of
+// the screen, or the mouse moving a little every frame.
+enum class Mouse { None, Still, Moving };
+void UndrawnFrames(benchmark::State& state, bool spinning, Mouse mouse) {
+  if (!Ready(state)) return;
+  GameScreen& s = Screen();
+  if (spinning) s.EnterSpin();
+  s.Ui().SetDrawEachFrame(false);
+  EventSystem& events = s.Ui().Events();
+  const Vec2 middle{540, 1170};
+  if (mouse != Mouse::None) {
+    events.QueueMove(kMousePointer, middle);
+    s.App().StepFrame();
+  }
+  const uint64_t lists = s.Ui().HitListBuilds();
+  int64_t frame = 0;
+  for (auto _ : state) {
+    if (spinning) s.KeepSpinning();
+    if (mouse == Mouse::Moving) events.QueueMove(kMousePointer, middle + Vec2{(++frame & 1) ? 4.0f : 0.0f, 0});
+    s.App().StepFrame();
+  }
+  state.counters["hit_lists/frame"] =
+      static_cast<double>(s.Ui().HitListBuilds() - lists) / static_cast<double>(state.iterations());
+  events.QueueLeave();
+  s.App().StepFrame();
+  s.Ui().SetDrawEachFrame(true);
+}
+void BM_FirstTurnUndrawnFrame(benchmark::State& state) { UndrawnFrames(state, false, Mouse::None); }
+BENCHMARK(BM_FirstTurnUndrawnFrame)->Unit(benchmark::kMicrosecond);
+void BM_FirstTurnMouseStillFrame(benchmark::State& state) { UndrawnFrames(state, false, Mouse::Still); }
+BENCHMARK(BM_FirstTurnMouseStillFrame)->Unit(benchmark::kMicrosecond);
+void BM_FirstTurnMouseMovingFrame(benchmark::State& state) { UndrawnFrames(state, false, Mouse::Moving); }
+BENCHMARK(BM_FirstTurnMouseMovingFrame)->Unit(benchmark::kMicrosecond);
+void BM_MidSpinUndrawnFrame(benchmark::State& state) { UndrawnFrames(state, true, Mouse::None); }
+BENCHMARK(BM_MidSpinUndrawnFrame)->Unit(benchmark::kMicrosecond);
+void BM_MidSpinMouseMovingFrame(benchmark::State& state) { UndrawnFrames(state, true, Mouse::Moving); }
+BENCHMARK(BM_MidSpinMouseMovingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,8 +2,12 @@
 // how several pointers stay apart.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UiSystem.h"
 #include "support/Harness.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -236,6 +240,165 @@ TEST(Pointer, CanceledTouchEndsItsDragWithoutAClick) {
   EXPECT_TRUE(Has(*log, "Card.end:3"));
   EXPECT_FALSE(Has(*log, "Card.click:3"));
   EXPECT_EQ(h.Events().Pointer(3), nullptr);
+}
+
+// The pointer events of one frame share one hit list; a handler of one of them may change the scene
+// before the next is handled, which must then hit what is there now. Here the mouse's event runs
+// the change (in its press handler, or in its enter handler as it moves onto the trigger) and a
+// touch pressed in the same frame at kSpot reports where its press went.
+constexpr Vec2 kSpot{800, 1600};
+constexpr Vec2 kAway{100, 2200};
+
+struct Stage {
+  explicit Stage(Harness& harness) : h(harness) {}
+  Harness& h;
+  std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<Node> canvas;
+  std::shared_ptr<Node> second;  // another canvas, drawn below the first unless re-sorted
+  Node* under = nullptr;         // what kSpot hits without "Old"
+  Node* old = nullptr;           // what kSpot hits before the change
+  Node* extra = nullptr;         // set up by a case
+
+  Node* Box(Node* parent, const std::string& name, Vec2 at) {
+    Node* n = MakeBox(parent, name, at, {200, 200});
+    n->AddComponent<Recorder>(log);
+    return n;
+  }
+};
+
+struct Trigger : Component, IPointerDownHandler, IPointerEnterHandler {
+  bool onEnter = false;
+  std::function<void()> change;
+  void Run() {
+    if (change) std::exchange(change, nullptr)();
+  }
+  void OnPointerDown(PointerEventData&) override {
+    if (!onEnter) Run();
+  }
+  void OnPointerEnter(PointerEventData&) override {
+    if (onEnter) Run();
+  }
+};
+
+TEST(Pointer, AnEventSeesWhatTheHandlersOfAnEarlierEventOfTheSameFrameChanged) {
+  struct Case {
+    const char* name;
+    void (*prepare)(Stage&);
+    void (*change)(Stage&);
+    const char* expected;  // whose press handler the touch reaches
+  };
+  auto none = [](Stage&) {};
+  const Case cases[] = {
+      {"a node activated over it",
+       [](Stage& s) {
+         s.extra = s.Box(s.canvas.get(), "New", kSpot);
+         s.extra->SetActive(false);
+       },
+       [](Stage& s) { s.extra->SetActive(true); }, "New"},
+      {"a node moved over it", [](Stage& s) { s.extra = s.Box(s.canvas.get(), "New", kAway); },
+       [](Stage& s) {
+         s.extra->SetPosition({kSpot.x, kSpot.y, 0});
+       },
+       "New"},
+      {"a node created over it", none, [](Stage& s) { s.Box(s.canvas.get(), "Created", kSpot); }, "Created"},
+      {"a sibling raised over it",
+       [](Stage& s) {
+         s.extra = s.Box(s.canvas.get(), "New", kSpot);
+         s.extra->SetAsFirstSibling();
+       },
+       [](Stage& s) { s.extra->SetAsLastSibling(); }, "New"},
+      {"canvases re-sorted", [](Stage& s) { s.extra = s.Box(s.second.get(), "Sorted", kSpot); },
+       [](Stage& s) { s.second->GetComponent<Canvas>()->SetSortingOrder(1); }, "Sorted"},
+      {"it moved away", none,
+       [](Stage& s) {
+         s.old->SetPosition({kAway.x, kAway.y, 0});
+       },
+       "Under"},
+      {"it was deactivated", none, [](Stage& s) { s.old->SetActive(false); }, "Under"},
+      {"its image was destroyed", none, [](Stage& s) { s.old->GetComponent<Image>()->Destroy(); }, "Under"},
+      {"its canvas group stopped blocking hits", [](Stage& s) { s.old->AddComponent<CanvasGroup>(); },
+       [](Stage& s) { s.old->GetComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, "Under"},
+      {"looked at from inside the handler before and after the change",
+       [](Stage& s) { s.extra = s.Box(s.canvas.get(), "New", kAway); },
+       [](Stage& s) {
+         EXPECT_EQ(s.h.HitAt(kSpot), s.old);
+         s.extra->SetPosition({kSpot.x, kSpot.y, 0});
+         EXPECT_EQ(s.h.HitAt(kSpot), s.extra) << "a raycast inside a handler sees the handler's own change";
+       },
+       "New"},
+  };
+  for (bool onEnter : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (onEnter ? ", changed as the mouse entered" : ", changed at a press"));
+      Harness h;
+      Stage s(h);
+      s.second = MakeCanvas("Second", -1);
+      s.canvas = MakeCanvas("Canvas");
+      s.under = s.Box(s.canvas.get(), "Under", kSpot);
+      s.under->SetRectSize({600, 600});
+      s.old = s.Box(s.canvas.get(), "Old", kSpot);
+      Node* trigger = MakeBox(s.canvas.get(), "Trigger", {300, 600}, {200, 200});
+      auto* t = trigger->AddComponent<Trigger>();
+      t->onEnter = onEnter;
+      c.prepare(s);
+      h.MoveTo({540, 100});  // the mouse is present, over nothing
+      ASSERT_EQ(h.HitAt(kSpot)->Name(), "Old");
+
+      t->change = [&s, &c] { c.change(s); };
+      if (onEnter) {
+        h.Events().QueueMove(kMousePointer, Harness::CenterOf(trigger));
+      } else {
+        h.Events().QueueDown(kMousePointer, Harness::CenterOf(trigger));
+      }
+      h.Events().QueueDown(0, kSpot, true);
+      h.Step();
+      EXPECT_FALSE(t->change) << "the change ran";
+      std::vector<std::string> downs;
+      for (const auto& e : *s.log) {
+        if (e.ends_with(".down:0")) downs.push_back(e);
+      }
+      EXPECT_EQ(downs, (std::vector<std::string>{std::string(c.expected) + ".down:0"}));
+    }
+  }
+}
+
+// How many hit lists a frame collects: one for all the raycasts of its input step, and one more
+// after each event whose handlers ran; outside the input step every raycast collects its own.
+TEST(Pointer, TheRaycastsOfAFrameShareOneHitListUntilAHandlerRuns) {
+  Harness h;
+  auto log = std::make_shared<std::vector<std::string>>();
+  auto canvas = MakeCanvas("Canvas");
+  MakeBox(canvas.get(), "Plain", {540, 1170}, {600, 600});
+  Node* handled = MakeBox(canvas.get(), "Handled", {540, 300}, {200, 200});
+  handled->AddComponent<Recorder>(log);
+  UiSystem& ui = h.Ui();
+  auto builds = [&](const std::function<void()>& frame) {
+    const uint64_t before = ui.HitListBuilds();
+    frame();
+    return ui.HitListBuilds() - before;
+  };
+
+  EXPECT_EQ(builds([&] { h.Step(); }), 0u) << "no pointer, no raycast";
+  EXPECT_EQ(builds([&] { h.MoveTo({500, 1100}); }), 1u) << "the move and the hover re-test";
+  EXPECT_EQ(builds([&] { h.Step(); }), 1u) << "the still mouse's hover re-test";
+  EXPECT_EQ(builds([&] {
+              h.Events().QueueMove(kMousePointer, {520, 1120});
+              h.Events().QueueDown(0, {540, 1170}, true);
+              h.Events().QueueMove(0, {560, 1200}, true);
+              h.Events().QueueMove(kMousePointer, {530, 1130});
+              h.Step();
+            }),
+            1u)
+      << "six raycasts of two pointers, no handler on either";
+  h.Release(0);
+  EXPECT_EQ(builds([&] { h.Press(handled); }), 2u) << "the hover re-test comes after the enter and down handlers";
+  EXPECT_TRUE(Has(*log, "Handled.down:-1"));
+  EXPECT_EQ(builds([&] {
+              h.HitAt({540, 1170});
+              h.HitAt({540, 1170});
+            }),
+            2u)
+      << "between frames the scene may change at any time";
 }
 
 }  // namespace
