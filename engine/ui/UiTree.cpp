@@ -24,6 +24,21 @@ bool Usable(const Component* c) { return c && c->Enabled() && !c->IsDestroyReque
 
 }  // namespace
 
+uint8_t UiTree::RoleOf(const Component& c) {
+  const std::type_info& type = typeid(c);
+  auto it = roles_.find(&type);
+  if (it != roles_.end()) return it->second;
+  Component* p = const_cast<Component*>(&c);
+  uint8_t role = 0;
+  if (dynamic_cast<CanvasGroup*>(p)) role |= kGroup;
+  if (dynamic_cast<Canvas*>(p)) role |= kCanvas;
+  if (dynamic_cast<GraphicRaycaster*>(p)) role |= kRaycaster;
+  if (dynamic_cast<RectMask*>(p)) role |= kMask;
+  if (dynamic_cast<Graphic*>(p)) role |= kGraphic;
+  roles_.emplace(&type, role);
+  return role;
+}
+
 void UiTree::Build() {
   items_.clear();
   clips_.clear();
@@ -51,8 +66,8 @@ void UiTree::Build() {
       }
       if (up == root || groupsDone) continue;
       for (const auto& comp : up->Components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(comp.get());
-        if (!Usable(g)) continue;
+        if (!(RoleOf(*comp) & kGroup) || !Usable(comp.get())) continue;
+        auto* g = static_cast<CanvasGroup*>(comp.get());
         alpha *= g->Alpha();
         blocks = blocks && g->BlocksRaycasts();
         if (g->IgnoreParentGroups()) groupsDone = true;
@@ -77,14 +92,16 @@ void UiTree::Visit(Node* node, const Affine& world, float alpha, bool blocks, in
   for (const auto& comp : comps) {
     Component* c = comp.get();
     if (!Usable(c)) continue;
-    if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+    const uint8_t role = RoleOf(*c);
+    if (role & kGroup) {
+      auto* g = static_cast<CanvasGroup*>(c);
       alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
       blocks = g->IgnoreParentGroups() ? g->BlocksRaycasts() : blocks && g->BlocksRaycasts();
-    } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-      if (!isLayerRoot && cv->OverrideSorting()) return;  // drawn as a layer of its own
-    } else if (dynamic_cast<GraphicRaycaster*>(c)) {
+    } else if (role & kCanvas) {
+      if (!isLayerRoot && static_cast<Canvas*>(c)->OverrideSorting()) return;  // drawn as a layer of its own
+    } else if (role & kRaycaster) {
       raycaster = true;
-    } else if (dynamic_cast<RectMask*>(c)) {
+    } else if (role & kMask) {
       Rect b = RectLayout::MappedBounds(world, node->LocalRect());
       if (clip >= 0) b = RectLayout::Intersect(b, clips_[clip]);
       clips_.push_back(b);
@@ -92,9 +109,9 @@ void UiTree::Visit(Node* node, const Affine& world, float alpha, bool blocks, in
     }
   }
   for (const auto& comp : comps) {
-    auto* g = dynamic_cast<Graphic*>(comp.get());
-    if (!Usable(g)) continue;
-    items_.push_back({g, world, alpha, clip, raycaster && blocks});
+    Component* c = comp.get();
+    if (!(RoleOf(*c) & kGraphic) || !Usable(c)) continue;
+    items_.push_back({static_cast<Graphic*>(c), world, alpha, clip, raycaster && blocks});
   }
   for (const auto& ch : node->Children()) {
     Node* child = ch.get();

@@ -3,6 +3,9 @@
 // alpha of its canvas groups, its clip rectangle and whether it can take pointer hits. Drawing walks
 // it forwards; hit testing walks it backwards, so hit order is draw order: canvas layers in sorting
 // order, then hierarchy order within a layer.
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -10,6 +13,7 @@
 namespace Engine {
 
 class Canvas;
+class Component;
 class Graphic;
 class Node;
 
@@ -34,11 +38,17 @@ class UiTree {
   Node* Raycast(Vec2 design) const;
 
  private:
+  // What a component is to the tree, as flags.
+  enum Role : uint8_t { kGroup = 1, kCanvas = 2, kRaycaster = 4, kMask = 8, kGraphic = 16 };
+  uint8_t RoleOf(const Component& c);
   void Visit(Node* node, const Affine& world, float alpha, bool blocks, int clip, bool raycaster, bool isLayerRoot);
 
   std::vector<UiDrawItem> items_;
   std::vector<Rect> clips_;
   std::vector<Canvas*> layers_;
+  // Roles by dynamic type: a dynamic_cast compares type names (strcmp) at every step of the class
+  // tree, which made collecting the list cost far more than walking it.
+  std::unordered_map<const std::type_info*, uint8_t> roles_;
 };
 
 }  // namespace Engine
