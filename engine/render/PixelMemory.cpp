@@ -14,7 +14,7 @@
 namespace Engine::PixelMemory {
 namespace {
 
-constexpr size_t kMapped = size_t{64} << 10;  // mapped on its own from this size up
+constexpr size_t kMapped = size_t{1} << 20;  // mapped on its own from this size up
 constexpr size_t kHuge = size_t{2} << 20;
 constexpr size_t kPage = 4096;
 constexpr size_t kHeader = 64;  // keeps the block 64-byte aligned
@@ -111,9 +111,8 @@ void Install() {
     SDL_GetMemoryFunctions(&s.malloc, &s.calloc, &s.realloc, &s.free);
     SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free);
 #ifdef __GLIBC__
-    // A fixed threshold (the default one rises to the largest block freed so far, after which
-    // big blocks stay in the heap or a worker's arena once freed).
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMapped * 4));
+    // A fixed threshold (see the header).
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
   });
 }

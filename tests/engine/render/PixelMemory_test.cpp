@@ -10,7 +10,7 @@ using namespace Engine;
 
 namespace {
 
-// SDL's allocations keep working through the mapping: blocks from 64 KiB are mapped (calloc's
+// SDL's allocations keep working through the mapping: blocks from 1 MiB are mapped (calloc's
 // zeroed), grow and shrink with their bytes, and go away; small ones and blocks made before are the
 // previous allocator's.
 TEST(PixelMemory, LargeBlocksAreMappedAndEverythingElseIsAsBefore) {
@@ -34,15 +34,15 @@ TEST(PixelMemory, LargeBlocksAreMappedAndEverythingElseIsAsBefore) {
   EXPECT_EQ(big[7 * 4096], 7) << "shrinking keeps the bytes";
   SDL_free(big);
 
-  void* small = SDL_malloc(100);  // below 64 KiB
+  void* small = SDL_malloc(100);
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(PixelMemory::MappedBlocks(), mapped) << "small blocks are not mapped";
-  auto* icon = static_cast<uint8_t*>(SDL_malloc(256 * 256 * 4));  // an icon's pixels, given back when freed
-  ASSERT_NE(icon, nullptr);
+  auto* banner = static_cast<uint8_t*>(SDL_malloc(3 << 19));  // 1.5 MiB: mapped, in small pages
+  ASSERT_NE(banner, nullptr);
   EXPECT_EQ(PixelMemory::MappedBlocks(), mapped + 1);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(icon) % 64, 0u);
-  std::memset(icon, 0x5a, 256 * 256 * 4);
-  SDL_free(icon);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(banner) % 64, 0u);
+  std::memset(banner, 0x5a, 3 << 19);
+  SDL_free(banner);
   EXPECT_EQ(PixelMemory::MappedBlocks(), mapped);
   small = SDL_realloc(small, 4 << 20);
   ASSERT_NE(small, nullptr);
