@@ -90,7 +90,10 @@ void App::RunHooks(FramePhase phase) {
 void App::Frame(int64_t dtNanos) {
   // On the manual clock, jobs handed to workers finish before the next frame: a load takes the same
   // number of frames on every machine, however busy it is.
-  if (options_.headless) workers_->WaitIdle();
+  if (options_.headless) {
+    workers_->WaitIdle();
+    scheduler_->SealMainThreadQueue();
+  }
   Time::Advance(dtNanos);
   RunHooks(FramePhase::Input);
   scheduler_->DrainMainThreadQueue();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Guard.h"
 #include "engine/core/MainThread.h"
@@ -116,16 +117,30 @@ void Scheduler::Tick() {
 
 void Scheduler::Post(std::function<void()> fn) {
   uint64_t job = ThreadPool::CurrentJob();
+  const bool other = MainThread::IsOther();
   std::lock_guard lock(queueMutex_);
-  queue_.push_back({job, std::move(fn)});
+  queue_.push_back({job, std::move(fn), sealed_ && other});
+}
+
+void Scheduler::SealMainThreadQueue() {
+  std::lock_guard lock(queueMutex_);
+  sealed_ = true;
 }
 
 void Scheduler::DrainMainThreadQueue() {
   MainThread::Check("the main-thread queue");
   {
     std::lock_guard lock(queueMutex_);
+    const bool wasSealed = std::exchange(sealed_, false);
     if (queue_.empty()) return;
     queueScratch_.swap(queue_);
+    if (wasSealed) {
+      // What came in after the seal stays for the next drain, in its order.
+      auto late =
+          std::stable_partition(queueScratch_.begin(), queueScratch_.end(), [](const Posted& p) { return !p.late; });
+      for (auto it = late; it != queueScratch_.end(); ++it) queue_.push_back({it->job, std::move(it->fn), false});
+      queueScratch_.erase(late, queueScratch_.end());
+    }
   }
   std::stable_sort(queueScratch_.begin(), queueScratch_.end(),
                    [](const Posted& a, const Posted& b) { return a.job < b.job; });

@@ -46,6 +46,11 @@ class Scheduler {
   // workers have finished before a frame (headless runs), that frame's order does not depend on
   // which worker happened to finish first.
   void Post(std::function<void()> fn);
+  // Thread-safe. Until the next DrainMainThreadQueue, work posted from other threads waits for the
+  // drain after it (work posted from the main thread still joins the next one). A headless frame
+  // seals the queue once its workers are idle: a job submitted during the frame (a load started by
+  // a press) then hands its result to the next frame, however fast its worker happens to be.
+  void SealMainThreadQueue();
   // Drops every pending wait without resuming it (shutdown).
   void Clear();
 
@@ -92,8 +97,10 @@ class Scheduler {
   struct Posted {
     uint64_t job;  // the posting worker job's submission number; 0 when not posted by a job
     std::function<void()> fn;
+    bool late = false;  // posted off the main thread while the queue was sealed: the drain after next
   };
   std::mutex queueMutex_;
+  bool sealed_ = false;
   std::vector<Posted> queue_;
   std::vector<Posted> queueScratch_;
 };

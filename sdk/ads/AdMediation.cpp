@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
+#include "engine/task/Scheduler.h"
 #include "engine/task/Task.h"
 #include "sdk/ads/AdCallbackThread.h"
 #include "sdk/ads/AdOverlay.h"
@@ -39,6 +41,12 @@ struct Service {
   std::shared_ptr<IAdPresenter> presenter;
   int64_t lastShowId = 0;
   std::optional<Showing> showing;
+  // On the manual clock: the events emitted since the last main-thread phase, for the SDK thread.
+  struct Held {
+    std::function<void()> fn;
+    int delayMs;
+  };
+  std::vector<Held> held;
   AdCallbackThread thread;  // last: stopped first, before the events it calls go away
 };
 
@@ -65,10 +73,31 @@ bool LetterThenHex(const std::string& s, size_t hexDigits, bool lowerOnly) {
   return std::all_of(s.begin() + 1, s.end(), [lowerOnly](char c) { return IsHex(c, lowerOnly); });
 }
 
-// Every callback to the game goes through the SDK thread, in order.
+// Hands the held events to the SDK thread and waits until it has delivered them.
+void DeliverHeld() {
+  Service& s = S();
+  if (s.held.empty()) return;
+  std::vector<Service::Held> jobs;
+  jobs.swap(s.held);
+  for (Service::Held& job : jobs) s.thread.Post(std::move(job.fn), job.delayMs);
+  s.thread.WaitIdle();
+}
+
+// Every callback to the game goes through the SDK thread, in order. In the window the thread runs
+// them as they come, beside the frame. On the manual clock a thread running beside the frame would
+// hand the game an event in this frame or the next depending on how soon it got the processor, so
+// the events wait for the next main-thread phase (this frame's after the input, else the next
+// frame's), where the main thread waits for their delivery (a callback delay is then waited in real
+// time there).
 template <class Fn>
 void Emit(Fn fn, int delayMs = 0) {
-  S().thread.Post(std::move(fn), delayMs);
+  Service& s = S();
+  if (OnManualClock()) {
+    s.held.push_back({std::move(fn), delayMs});
+    Engine::Scheduler::Main()->Post(DeliverHeld);
+    return;
+  }
+  s.thread.Post(std::move(fn), delayMs);
 }
 
 void ReportLoadFailed(const std::string& placementId, AdError error) {
@@ -263,6 +292,9 @@ void AdMediation::SetPresenter(std::shared_ptr<IAdPresenter> presenter) {
 
 bool AdMediation::IsShowing() { return S().showing.has_value(); }
 
-void AdMediation::WaitForCallbacks() { S().thread.WaitIdle(); }
+void AdMediation::WaitForCallbacks() {
+  if (Engine::Scheduler::OnMainThread()) DeliverHeld();
+  S().thread.WaitIdle();
+}
 
 }  // namespace Sdk::Ads

@@ -12,6 +12,9 @@
 // lower-case hexadecimal digits; placement identifier a letter and 13 lower-case hexadecimal
 // digits. Any value of the right form is accepted. The key is never logged.
 //
+// Headless (the frame loop on a manual clock) the SDK thread runs nothing beside a frame: the events
+// are delivered in the main-thread work after their emission, the main thread waiting for them.
+//
 // Behaviour (fill, reward, callback order, delays) comes from the "ads" section of the SDK settings
 // (SdkSettings::Load, read by Init) unless a test sets it with SetBehaviour.
 //
@@ -56,7 +59,8 @@ class AdMediation {
   // showing at that moment is dropped without callbacks.
   static void SetPresenter(std::shared_ptr<IAdPresenter> presenter);
   static bool IsShowing();
-  // Blocks until every callback queued so far has been delivered on the SDK thread.
+  // Blocks until every callback emitted so far has been delivered on the SDK thread (on the manual
+  // clock also those still held for the next frame, when called on the main thread).
   static void WaitForCallbacks();
 };
 

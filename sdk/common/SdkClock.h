@@ -8,5 +8,8 @@ namespace Sdk {
 
 Engine::Task<void> WaitRealtime(int ms);
 bool HasFrameLoop();
+// Whether the frame loop steps a manual clock (a headless app): everything the stand-ins do must
+// then fall on the same frames on every machine, however busy it is.
+bool OnManualClock();
 
 }  // namespace Sdk

@@ -1,7 +1,11 @@
 #include "Bot/Driver.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "Bot/Look.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -24,7 +28,17 @@ int Dice::Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_ca
 
 double Dice::Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
 
-Driver::Driver(Engine::HeadlessRunner& runner) : runner_(runner) {}
+Driver::Driver(Engine::HeadlessRunner& runner) : runner_(runner) {
+  if (const char* frames = std::getenv("VELTRANE_BOT_FRAMES"); frames && *frames && std::strcmp(frames, "0") != 0) {
+    frameTrace_ = std::strcmp(frames, "tree") == 0 ? FrameTrace::Tree : FrameTrace::Fingerprint;
+  }
+}
+
+void Driver::TraceFrame() {
+  std::fprintf(stderr, "frame %lld %016llx\n", static_cast<long long>(frames_),
+               static_cast<unsigned long long>(Fingerprint(*this)));
+  if (frameTrace_ == FrameTrace::Tree) std::fprintf(stderr, "%s", DescribeTree().c_str());
+}
 
 Node* Driver::FindIn(const Node* root, std::string_view name) {
   if (!root || !root->ActiveInHierarchy()) return nullptr;
@@ -67,6 +81,7 @@ void Driver::Step(int frames) {
     Sdk::Ads::AdMediation::WaitForCallbacks();
     runner_.GetApp().StepFrame();
     ++frames_;
+    if (frameTrace_ != FrameTrace::Off) TraceFrame();
     for (auto& watch : watchers_) watch();
   }
 }

@@ -3,6 +3,9 @@
 // the engine's pointer input, one frame at a time, like a player's finger. Nothing here calls the
 // game's own methods. Every frame stepped goes through Step(), which lets the watchers look at it
 // (the soft-lock watch, the screenshots).
+//
+// To find where two runs of one seed part: VELTRANE_BOT_FRAMES=1 writes every frame's number and
+// fingerprint to stderr, VELTRANE_BOT_FRAMES=tree the active scene tree with its labels too.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -75,9 +78,13 @@ class Driver {
             const std::function<void()>& halfway = {});
 
  private:
+  enum class FrameTrace { Off, Fingerprint, Tree };
+  void TraceFrame();
+
   Engine::HeadlessRunner& runner_;
   std::vector<std::function<void()>> watchers_;
   int64_t frames_ = 0;
+  FrameTrace frameTrace_ = FrameTrace::Off;
 };
 
 }  // namespace Veltrane::Bot

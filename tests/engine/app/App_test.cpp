@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/task/Scheduler.h"
 #include "engine/tween/Tween.h"
 
@@ -90,6 +94,54 @@ TEST(App, AFrameRunsItsSevenPhasesInOrder) {
   EXPECT_TRUE(waiting.IsCompleted());
   EXPECT_EQ(record, (std::vector<std::string>{"input", "main-thread work", "update", "task resumption", "tween",
                                               "render", "destruction"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A headless frame hands a worker job's result to the frame after the one that submitted it, whether
+// the worker finished before that frame's main-thread work (a load started by a press, on an idle
+// machine) or after the frame (a busy one); the window hands it over as soon as it is there.
+TEST(App, AJobSubmittedDuringAHeadlessFrameHandsItsResultToTheNextFrame) {
+  struct Case {
+    const char* name;
+    bool headless;
+    bool finishesAtOnce;  // else only once the submitting frame has rendered
+    int64_t framesLater;
+  };
+  const Case cases[] = {
+      {"headless, finished before the main-thread work", true, true, 1},
+      {"headless, finished after the frame", true, false, 1},
+      {"window, finished before the main-thread work", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    Engine::AppOptions options;
+    options.headless = c.headless;
+    Engine::App app(options);
+    std::atomic<bool> release = c.finishesAtOnce;
+    std::optional<Engine::Task<int>> job;
+    int64_t submittedIn = -1;
+    app.AddHook(Engine::FramePhase::Input, [&] {
+      if (job) return;
+      submittedIn = Engine::Time::FrameCount();
+      job.emplace(Engine::RunOnWorker([&release] {
+        while (!release) std::this_thread::yield();
+        return 7;
+      }));
+      if (c.finishesAtOnce) app.GetWorkers().WaitIdle();
+    });
+    app.AddHook(Engine::FramePhase::Render, [&release] { release = true; });
+    int64_t handedIn = -1;
+    for (int i = 0; i < 4 && handedIn < 0; ++i) {
+      app.StepFrame();
+      if (job && job->IsCompleted()) handedIn = Engine::Time::FrameCount();
+    }
+    app.GetWorkers().WaitIdle();
+    ASSERT_GE(handedIn, 0) << c.name;
+    EXPECT_EQ(handedIn - submittedIn, c.framesLater) << c.name;
+    EXPECT_EQ(job->Result(), 7) << c.name;
+  }
 }
 
 }  // namespace

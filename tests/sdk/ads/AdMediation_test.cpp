@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "sdk/SdkTestEnv.h"
 #include "sdk/ads/AdMediation.h"
 
@@ -284,6 +287,58 @@ TEST_F(AdMediationTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
   EXPECT_TRUE(log.Contains("handler broke", LogLevel::Error));
   EXPECT_NE(std::find_if(events.begin(), events.end(), [](const std::string& t) { return t.rfind("closed", 0) == 0; }),
             events.end());
+}
+
+// On the manual clock (a headless app) the SDK thread runs nothing beside a frame: the events emitted
+// by a frame's input reach the subscribers, still on the SDK thread, in that frame's main-thread work,
+// however soon the thread could have run them; so a seeded headless run plays the same on a busy
+// machine. WaitForCallbacks still delivers everything emitted so far.
+TEST(AdMediationOnTheManualClock, EventsArriveInTheMainThreadWorkAfterTheirEmission) {
+  SdkTest::TempFolders folders;
+  Engine::AppOptions options;
+  options.headless = true;
+  App app(options);
+  auto overlay = std::make_shared<ScriptedOverlay>();
+  AdMediation::SetPresenter(overlay);
+  Recorder recorder;
+  recorder.SubscribeAll();
+  std::atomic<int64_t> frame = 0, closedIn = -1;
+  AdMediation::AutoRewarded().closed.Subscribe([&](const AdInfo&) { closedIn = frame.load(); });
+  AdBehaviour b;
+  b.loadDelayMs = 0;
+  b.countdownMs = 1000;
+  AdMediation::SetBehaviour(b);
+  ASSERT_TRUE(AdMediation::Init(kAppId, kAppKey));
+  AdMediation::RegisterAutoLoad({kCoin});
+  ASSERT_TRUE(app.StepUntil([] { return AdMediation::IsReady(kCoin); }, 10));
+  AdMediation::Show(kCoin);
+  ASSERT_TRUE(app.StepUntil([&] { return !overlay->calls.empty() && overlay->calls.back() == "close button"; }, 120));
+  recorder.Take();
+
+  int64_t pressedIn = -1;
+  bool arrivedDuringInput = false;
+  app.AddHook(Engine::FramePhase::Input, [&] {
+    frame = Engine::Time::FrameCount();
+    if (pressedIn >= 0) return;
+    pressedIn = frame;
+    overlay->close();
+    // Time enough for a thread running beside the frame to deliver.
+    for (int i = 0; i < 100 && closedIn < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    arrivedDuringInput = closedIn >= 0 || !recorder.Texts().empty();
+  });
+  app.StepFrame();
+  EXPECT_FALSE(arrivedDuringInput);
+  EXPECT_EQ(closedIn, pressedIn);
+  {
+    std::lock_guard lock(recorder.mutex);
+    for (auto& e : recorder.entries) EXPECT_NE(e.thread, std::this_thread::get_id()) << e.text;
+  }
+  const std::string info = R"({"placementId":")" + kCoin + R"(","showId":1,"network":"local"})";
+  EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"rewarded " + info, "closed " + info, "loaded " + kCoin}));
+
+  ASSERT_TRUE(AdMediation::IsReady(kCoin));
+  AdMediation::Show(kCoin);
+  EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"started " + kCoin}));
 }
 
 }  // namespace
