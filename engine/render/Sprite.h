@@ -83,7 +83,6 @@ class SpritePixels {
 
  private:
   friend class RenderDevice;
-  void Register();
   // Frees the decoded pixels and texture; caller holds mutex_.
   void Trim() const;
   mutable SDL_Surface* surface_ = nullptr;
