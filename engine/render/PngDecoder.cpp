@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine::PngDecoder {
 namespace {
 
@@ -19,11 +23,45 @@ uint32_t BigEndian32(const uint8_t* p) {
 
 bool Is(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
-uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
-  int p = a + b - c;
-  int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
+// The Paeth filter from the second pixel of a row on (the first has no left neighbour).
+template <int Bpp>
+void PaethRest(const uint8_t* in, uint8_t* row, const uint8_t* prev, size_t n) {
+#if defined(__SSE2__)
+  // A pixel at a time, its channels side by side in 16-bit lanes: each pixel depends on the one
+  // to its left, so this is what can go in parallel. Same choice as the bytewise rule: a when
+  // |p - a| is smallest, else b when |p - b| is, else c (p = a + b - c).
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [](const uint8_t* p) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, Bpp);
+    return _mm_cvtsi32_si128(static_cast<int>(v));
+  };
+  auto pick = [](__m128i when, __m128i then, __m128i otherwise) {
+    return _mm_or_si128(_mm_and_si128(when, then), _mm_andnot_si128(when, otherwise));
+  };
+  auto abs16 = [&](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+  __m128i a = _mm_unpacklo_epi8(load(row), zero);
+  __m128i c = _mm_unpacklo_epi8(load(prev), zero);
+  for (size_t i = Bpp; i + Bpp <= n; i += Bpp) {
+    const __m128i b = _mm_unpacklo_epi8(load(prev + i), zero);
+    const __m128i pa0 = _mm_sub_epi16(b, c);                                              // p - a
+    const __m128i pb0 = _mm_sub_epi16(a, c);                                              // p - b
+    const __m128i pa = abs16(pa0), pb = abs16(pb0), pc = abs16(_mm_add_epi16(pa0, pb0));  // p - c
+    const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+    const __m128i nearest = pick(_mm_cmpeq_epi16(pa, smallest), a, pick(_mm_cmpeq_epi16(pb, smallest), b, c));
+    const __m128i x = _mm_add_epi8(_mm_packus_epi16(nearest, zero), load(in + i));
+    const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(x));
+    std::memcpy(row + i, &out, Bpp);
+    a = _mm_unpacklo_epi8(x, zero);
+    c = b;
+  }
+#else
+  for (size_t i = Bpp; i < n; ++i) {
+    const int a = row[i - Bpp], b = prev[i], c = prev[i - Bpp];
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    row[i] = static_cast<uint8_t>(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+  }
+#endif
 }
 
 // Undoes one row's filter: `in` filtered, `row` unfiltered, `prev` the previous unfiltered row
@@ -47,8 +85,7 @@ bool Unfilter(uint8_t filter, const uint8_t* in, uint8_t* row, const uint8_t* pr
       return true;
     case 4:
       for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<uint8_t>(in[i] + prev[i]);
-      for (size_t i = Bpp; i < n; ++i)
-        row[i] = static_cast<uint8_t>(in[i] + Paeth(row[i - Bpp], prev[i], prev[i - Bpp]));
+      PaethRest<Bpp>(in, row, prev, n);
       return true;
     default:
       return false;

@@ -1,5 +1,6 @@
-// Asset loading costs on the built content (<build>/game/bundles): a cold loader start and a warm
-// clone of a loaded template.
+// Asset loading costs on the built content (<build>/game/bundles): a cold loader start, a warm
+// clone of a loaded template, and decoding the content's pictures (which happens again whenever a
+// picture that left memory is shown again).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include "engine/asset/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/render/PixelMemory.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 
@@ -86,6 +89,30 @@ void BM_WarmClone(benchmark::State& state) {
   Engine::AssetBundle::UnloadAllAssetBundles(true);
 }
 BENCHMARK(BM_WarmClone)->Unit(benchmark::kMicrosecond);
+
+// Decoding one of the content's pictures (a panel background with alpha, the opaque full-screen
+// game background), in megapixels a second, into memory as the game gets it.
+void BM_DecodePicture(benchmark::State& state, const char* picture) {
+  Engine::Log::SetConsoleEnabled(false);
+  Engine::PixelMemory::Install();
+  auto bytes = Engine::ReadFileBytes(Engine::Paths::ExecutableDir().parent_path() / "content" / picture);
+  if (!bytes) {
+    state.SkipWithError("the picture is not built");
+    return;
+  }
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    auto sprite = Engine::Sprite::FromPng(*bytes, picture);
+    if (!sprite) {
+      state.SkipWithError("the picture does not decode");
+      break;
+    }
+    pixels += static_cast<int64_t>(sprite->Width()) * sprite->Height();
+  }
+  state.counters["Mpx_per_s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(BM_DecodePicture, PanelBg, "Res/Sprite/SelectRelic/PanelBg.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodePicture, GameBg, "Res/Sprite/GameUI/GameBg.png")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -113,6 +113,7 @@ struct PngSpec {
   std::vector<std::string> before;  // chunk types (empty bodies) written before the image data
   bool badImageCrc = false;
   int idatParts = 1;  // the image data split over this many chunks
+  int levels = 256;   // the values a channel takes (few: the predictors often tie)
 };
 
 void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& body, bool badCrc = false) {
@@ -128,7 +129,17 @@ void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uin
 std::vector<uint8_t> MakePng(const PngSpec& spec) {
   const int bpp = spec.channels, n = spec.width * bpp;
   std::vector<uint8_t> image(static_cast<size_t>(spec.height) * n);
-  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 2654435761u) >> 13 ^ i / n * 9);
+  if (spec.levels == 256) {
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 2654435761u) >> 13 ^ i / n * 9);
+  } else {
+    uint32_t s = 2463534242u;  // xorshift: neighbours independent enough for every kind of tie
+    for (uint8_t& v : image) {
+      s ^= s << 13;
+      s ^= s >> 17;
+      s ^= s << 5;
+      v = static_cast<uint8_t>(s % static_cast<uint32_t>(spec.levels));
+    }
+  }
   if (bpp == 4) {
     for (size_t i = 3; i < image.size(); i += 8) image[i] = 255;  // some pixels opaque, some not
   }
@@ -190,6 +201,8 @@ TEST(Sprite, PngsDecodeToTheSamePixelsAsSdlImageDoesAndAreRefusedWhenItRefuses) 
   const Case cases[] = {
       {"RGBA, every filter", {}},
       {"RGB, every filter", {.channels = 3}},
+      {"RGBA, every filter, predictors that tie", {.height = 60, .levels = 4}},
+      {"RGB, every filter, predictors that tie", {.height = 60, .channels = 3, .levels = 4}},
       {"image data in several chunks, an ancillary chunk first", {.before = {"bKGD"}, .idatParts = 4}},
       {"one pixel", {.width = 1, .height = 1, .channels = 3}},
       // RGB rows inflate into the tail of the picture: rows of every shape must come out whole.
