@@ -55,7 +55,7 @@ class App : public FramePhaseRegistrar {
 
   // Decoded pictures that nothing has shown for this long (real seconds) leave memory at the end of
   // a frame; they are decoded again when something shows them (SpritePixels).
-  static constexpr double kUnusedPictureSeconds = 3.0;
+  static constexpr double kUnusedPictureSeconds = 1.0;
 
   void RequestQuit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
