@@ -139,8 +139,7 @@ SpritePixels::~SpritePixels() {
     std::lock_guard lock(Registry().mutex);
     Registry().all.erase(this);
   }
-  if (texture_) RenderDevice::ReleaseTexture(textureDevice_, this, texture_);
-  if (surface_) SDL_FreeSurface(surface_);
+  Trim();
 }
 
 SDL_Surface* SpritePixels::Surface() const {
@@ -164,7 +163,7 @@ bool SpritePixels::Resident() const {
 }
 
 void SpritePixels::AddUser() const {
-  if (users_++ == 0) unusedSince_ = -1;
+  ++users_;  // a pass looks at a picture only while it has no user
   if (!png_.empty()) (void)Surface();
 }
 

@@ -83,7 +83,7 @@ class SpritePixels {
 
  private:
   friend class RenderDevice;
-  // Frees the decoded pixels and texture; caller holds mutex_.
+  // Frees the decoded pixels and texture; the caller holds mutex_ (or is the destructor).
   void Trim() const;
   mutable SDL_Surface* surface_ = nullptr;
   uint64_t id_;
