@@ -18,7 +18,8 @@ std::string GameFormat::FormatNumber(int64_t number) {
     q = x / 1000000000.0f;
     suffix = "B";
   }
-  if (q == std::floor(q)) return std::to_string(static_cast<int32_t>(q)) + suffix;
+  // The quotient is at most INT64_MAX / 1e9 (about 9.2e9): every whole one fits 64 bits.
+  if (q == std::floor(q)) return std::to_string(static_cast<int64_t>(q)) + suffix;
 
   // One decimal from the float's exact value; q * 10 is exact in double (24 + 4 bits).
   double tenths = std::round(static_cast<double>(q) * 10.0);  // half away from zero
