@@ -91,9 +91,12 @@ void RelicManager::OnFirstTurnStart() {
   const std::vector<RelicId> owned = player->RelicData;
   for (RelicId id : owned) {
     switch (id) {
-      case RelicId::Chariot:
-        player->SetBaseLinkData(Saturating::Add(player->BaseLinkData(), 3));
+      case RelicId::Chariot: {
+        const int before = player->BaseLinkData();
+        player->SetBaseLinkData(Saturating::Add(before, 3));
+        player->chariotLinks = Saturating::Add(player->chariotLinks, player->BaseLinkData() - before);
         break;
+      }
       case RelicId::MedicinalWine:
         player->AddHealth(10);
         break;
@@ -122,10 +125,12 @@ void RelicManager::OnFirstTurnStart() {
 void RelicManager::OnFirstTurnEnd() {
   std::shared_ptr<PlayerDB> player = Player();
   if (!player) return;
-  const std::vector<RelicId> owned = player->RelicData;
-  for (RelicId id : owned) {
-    if (id == RelicId::Chariot) player->SetBaseLinkData(Saturating::Sub(player->BaseLinkData(), 3));
-  }
+  // Only what this level's start added: a Chariot gained during the turn, or owned while the battle
+  // was lost at the start, added nothing.
+  if (player->chariotLinks == 0) return;
+  const int added = player->chariotLinks;
+  player->chariotLinks = 0;
+  player->SetBaseLinkData(Saturating::Sub(player->BaseLinkData(), added));
 }
 
 Engine::Task<void> RelicManager::OnTurnStart() {

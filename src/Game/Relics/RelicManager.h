@@ -6,8 +6,9 @@
 // price) and FreeToken (IsShopRefreshFree).
 //
 // List hooks walk PlayerDB::RelicData in order of gain (ExecuteOnlyOnce, OnFirstTurnStart,
-// OnFirstTurnEnd, OnOnePKStart, OnOnePKEnd); the others test PlayerDB::RelicSet for fixed relics in
-// a fixed order. Without a run (no player record) every hook does nothing. Main thread only.
+// OnOnePKStart, OnOnePKEnd); OnFirstTurnEnd takes back what OnFirstTurnStart recorded; the others
+// test PlayerDB::RelicSet for fixed relics in a fixed order. Without a run (no player record) every
+// hook does nothing. Main thread only.
 #include <vector>
 
 #include "Game/Relics/RelicId.h"
@@ -37,7 +38,7 @@ class RelicManager {
   // A level's first turn starting (nothing after a defeat): Chariot, MedicinalWine, Guillotine,
   // Armor, BattleFlag.
   static void OnFirstTurnStart();
-  // A level's first turn ending: Chariot's +3 is taken back.
+  // A level's first turn ending: the +3 that Chariot added when the turn started is taken back.
   static void OnFirstTurnEnd();
   // Every turn start, after the battle manager's (nothing after a defeat): HolySigil, Potion,
   // CopperBell, Helmet, BattleMap.

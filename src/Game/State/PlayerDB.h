@@ -42,6 +42,8 @@ class PlayerDB : public std::enable_shared_from_this<PlayerDB> {
   std::vector<RelicId> RelicData;
   std::set<RelicId> RelicSet;
   std::set<RelicId> ExecuteOnceSet;
+  // The links Chariot added when this level's first turn started, taken back when that turn ends.
+  int chariotLinks = 0;
 
   // ---- health and shield ----
   int Health() const { return _health; }

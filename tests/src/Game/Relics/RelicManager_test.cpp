@@ -66,6 +66,7 @@ class RelicManagerTest : public ::testing::Test {
   }
   static PlayerDB& player() { return *GameLogic::Instance()->playerDB; }
   static EnemyDB& enemy() { return *GameLogic::Instance()->enemyDB; }
+  static bool Owns(RelicId id) { return player().RelicSet.count(id) > 0; }
   static void Give(RelicId id) {
     player().RelicData.push_back(id);
     player().RelicSet.insert(id);
@@ -241,6 +242,59 @@ TEST_F(RelicManagerTest, AfterADefeatTheTurnAndBattleStartRelicsDoNothing) {
   RelicManager::OnFirstTurnStart();
   Run(RelicManager::OnTurnStart());
   EXPECT_EQ(Values::Of(player(), enemy()) - before, Values{});
+}
+
+// Chariot's +3 lasts a level's first turn: the end of that turn takes back only what its start
+// added, level after level, so the base link count never falls below where it was.
+TEST_F(RelicManagerTest, ChariotTakesBackOnlyTheLinksThisLevelsStartAdded) {
+  auto firstTurn = [this](const std::function<void()>& during) {
+    GameData& data = *GameLogic::Instance()->gameData;
+    Run(data.BeginTurn());
+    during();
+    data.EndTurn();
+  };
+  auto nextLevel = [] { GameLogic::Instance()->ResetForNextLevel(); };
+  struct Case {
+    const char* what;
+    std::function<void(RelicManagerTest&)> play;
+    int linkDuring, linkAfter;  // base link count in the first turn and after it
+  };
+  const std::vector<Case> cases = {
+      {"owned when the level starts", [](RelicManagerTest&) { Give(RelicId::Chariot); }, 4, 1},
+      {"gained during the first turn (a chest, a Crossbow)", [](RelicManagerTest&) {}, 1, 1},
+      {"owned while the battle is lost at the start",
+       [](RelicManagerTest& t) {
+         Give(RelicId::Chariot);
+         t.Lose();
+       },
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewRun();
+    c.play(*this);
+    int during = 0;
+    firstTurn([&] {
+      during = player().BaseLinkData();
+      if (!Owns(RelicId::Chariot)) Give(RelicId::Chariot);
+    });
+    EXPECT_EQ(during, c.linkDuring);
+    EXPECT_EQ(player().BaseLinkData(), c.linkAfter);
+    // The later turns of the level add and take nothing.
+    GameData& data = *GameLogic::Instance()->gameData;
+    Run(data.BeginTurn());
+    data.EndTurn();
+    EXPECT_EQ(player().BaseLinkData(), c.linkAfter);
+    // Every later level, with the battle going on, has its +3 for its first turn only.
+    screen->matrix->ResetBattleEnd();
+    for (int level = 2; level <= 3; ++level) {
+      nextLevel();
+      firstTurn([&] { EXPECT_EQ(player().BaseLinkData(), c.linkAfter + 3) << "level " << level; });
+      EXPECT_EQ(player().BaseLinkData(), c.linkAfter) << "level " << level;
+    }
+    EXPECT_EQ(player().SelectUnitList(player().CalculateLinkData(player().GetFaction2UnitIdDic())).size(), 1u)
+        << "a spin after the first turns selects one slot";
+  }
 }
 
 TEST_F(RelicManagerTest, HolySigilHurtsThroughTheShieldAndBoostsTheWheelForTheTurn) {
