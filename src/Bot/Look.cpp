@@ -178,7 +178,7 @@ bool CardOnSale(const Node* card) {
 
 bool CardHoldsCopy(const Node* card) {
   const Shop* shop = Card(card);
-  return shop && !shop->IsBought();
+  return shop && shop->fromPool && !shop->IsBought();
 }
 
 namespace {

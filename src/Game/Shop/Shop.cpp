@@ -45,10 +45,12 @@ void Shop::Start() {
   }
 }
 
-Engine::Task<void> Shop::Init(Engine::Canvas* screenCanvas, int index, std::shared_ptr<const OneUnit> offer) {
+Engine::Task<void> Shop::Init(Engine::Canvas* screenCanvas, int index, std::shared_ptr<const OneUnit> offer,
+                              bool tookCopy) {
   canvas = screenCanvas;
   posIndex = index;
   oneUnit = std::move(offer);
+  fromPool = tookCopy;
   return RunInit(Engine::SharedOf(this));
 }
 
@@ -111,7 +113,8 @@ void Shop::OnBeginDrag(Engine::PointerEventData& data) {
   dragPointer_ = data.pointerId;
   SetShop(false);
   SetTakesHits(false);
-  unitActor = std::make_shared<UnitActor>(-1, oneUnit, 1, UnitOrigin::FromPool);
+  // A copy the pool never gave is not one a sale may give back.
+  unitActor = std::make_shared<UnitActor>(-1, oneUnit, 1, fromPool ? UnitOrigin::FromPool : UnitOrigin::Summoned);
   Engine::Canvas* layer = canvas.Get();
   Engine::Node* view = CreateUnit(unitActor, layer ? layer->GetNode() : nullptr);
   if (!view) {

@@ -11,8 +11,9 @@
 // the next refresh replaces the card). A cancelled drag returns the card to shown.
 //
 // The offer holds the pool copy it took when it was drawn: a cancelled drag returns nothing to the
-// pool, so copies are conserved. A card acts only for the drag it began itself, and only for the
-// pointer that began it.
+// pool, so copies are conserved. An offer drawn without a copy (the Goldhog of an exhausted pool)
+// is bought as a copy the pool never had: its sale gives nothing back. A card acts only for the
+// drag it began itself, and only for the pointer that began it.
 #include <memory>
 #include <string>
 
@@ -50,11 +51,13 @@ class Shop : public Engine::Component,
   Engine::Ref<Engine::Canvas> canvas;  // the game screen's canvas: the dragged unit view hangs on it
   int posIndex = 0;                    // 1 to 3
   std::shared_ptr<const OneUnit> oneUnit;
+  bool fromPool = true;                  // the offer took its copy from the pool
   std::shared_ptr<UnitActor> unitActor;  // the unit dragged out of this card, or null
   Engine::Ref<Engine::Node> unitGo;      // its view, or null
 
   // Fills the card (sprites loaded with the card as owner).
-  Engine::Task<void> Init(Engine::Canvas* canvas, int posIndex, std::shared_ptr<const OneUnit> oneUnit);
+  Engine::Task<void> Init(Engine::Canvas* canvas, int posIndex, std::shared_ptr<const OneUnit> oneUnit,
+                          bool fromPool = true);
   // Shows or hides everything but the rank background.
   void SetShop(bool isActive);
 

@@ -52,6 +52,7 @@ Engine::Task<bool> ShopManager::RunShopRefresh(std::shared_ptr<ShopManager> self
   ShopLogic* logic = ShopLogic::Instance();
   logic->Refresh();
   const auto offers = logic->ShopUnits;
+  const auto fromPool = logic->ShopUnitsFromPool;
   auto* loader = Veltrane::Asset::Singleton<Veltrane::Asset::Loader>::Instance();
   for (int i = 0; i < Offers; ++i) {
     const size_t k = static_cast<size_t>(i);
@@ -74,7 +75,7 @@ Engine::Task<bool> ShopManager::RunShopRefresh(std::shared_ptr<ShopManager> self
     card->SetLocalPosition({0, 0, 0});
     card->SetLocalScale({1, 1, 1});
     self->shopList[k] = shop;
-    Engine::Task<void> filling = shop->Init(self->canvas.Get(), i + 1, offers[k]);
+    Engine::Task<void> filling = shop->Init(self->canvas.Get(), i + 1, offers[k], fromPool[k]);
     co_await filling;
   }
   co_return true;

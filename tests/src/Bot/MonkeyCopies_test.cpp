@@ -10,7 +10,10 @@
 
 #include "Bot/Driver.h"
 #include "Bot/Monkey.h"
+#include "Game/Shop/Shop.h"
+#include "Game/Shop/ShopManager.h"
 #include "Game/State/PhaseScope.h"
+#include "Game/State/RankMap.h"
 #include "src/Game/Battle/ActionsFixture.h"
 
 namespace {
@@ -132,6 +135,41 @@ TEST_F(MonkeyCopies, CopiesThatNoActionAccountsForAreReported) {
     if (c.reported) EXPECT_NE(v.front().find("unit copies"), std::string::npos) << v.front();
     EXPECT_EQ(monkey.Report().copyCounts, 1);
   }
+}
+
+// The Goldhogs an exhausted pool offers hold no copy: on sale, bought, sold or replaced unsold, the
+// count stays what it was.
+TEST_F(MonkeyCopies, GoldhogsOfAnExhaustedPoolAreNoCopies) {
+  for (UnitId id : RankMap::Dic().at(0)) UnitPool::Instance()->unitCounts[id] = 0;
+  ShopManager& shop = *Screen()->shopManager.Get();
+  Driver d(h.Runner());
+  // The monkey watches every frame the driver steps: the refreshes and the drag go through it.
+  auto refresh = [&] {
+    Engine::Task<bool> refreshing = shop.ShopRefresh();
+    ASSERT_TRUE(d.StepUntil([&] { return refreshing.IsCompleted(); }, 600)) << "the refresh did not end";
+    ASSERT_TRUE(refreshing.Result());
+    d.Step(2);
+  };
+  refresh();
+  ASSERT_EQ(shop.shopList[0]->oneUnit->unitId, UnitId::Goldhog);
+  Monkey monkey(d, MonkeyOptions{});
+  monkey.Check();
+  const int64_t before = Monkey::CopiesInPlay();
+  const Engine::Vec2 from = Driver::CenterOf(shop.shopList[0]->GetNode());
+  const Engine::Vec2 to = Driver::CenterOf(Board()->GetUnitSlot(5)->GetNode());
+  d.Press(from, 0);
+  for (int i = 1; i <= 8; ++i) d.MoveTo(Engine::Vec2::Lerp(from, to, i / 8.0f), 0);
+  d.Release(to, 0);
+  d.Step(2);
+  ASSERT_TRUE(UnitAt(5)) << "bought";
+  EXPECT_EQ(Monkey::CopiesInPlay(), before) << "bought";
+  Screen()->SaleUnit(5, 1);
+  ASSERT_TRUE(d.StepUntil([] { return !UnitAt(5) && Idle(); }, 600)) << "the sale did not end";
+  EXPECT_EQ(Monkey::CopiesInPlay(), before) << "sold";
+  refresh();
+  monkey.Check();
+  for (const std::string& v : monkey.Report().violations) ADD_FAILURE() << v;
+  EXPECT_EQ(monkey.Report().copyCounts, 1);
 }
 
 }  // namespace

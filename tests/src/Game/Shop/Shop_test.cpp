@@ -15,6 +15,7 @@
 #include "Game/Panels/SaleUI.h"
 #include "Game/Shop/Shop.h"
 #include "Game/State/OneUnit.h"
+#include "Game/State/RankMap.h"
 #include "Game/State/UnitDetailMgr.h"
 #include "Game/State/UnitMap.h"
 #include "Game/State/UnitPool.h"
@@ -273,6 +274,42 @@ TEST_F(ShopTest, SellingPaysOneCoinOrTwoWithSilverNoteAndGivesBackWhatTheUnitsOr
     EXPECT_FALSE(Stack()->Exists<SaleUI>());
     EXPECT_FALSE(Flags().isPopup);
   }
+}
+
+// With every rank up to the level's cap empty the shop offers Goldhogs it takes from nowhere: bought
+// on their own or merged into a Goldhog from the pool, their sale gives back only the copies the
+// pool gave.
+TEST_F(ShopTest, GoldhogsOfAnExhaustedPoolAreSoldWithoutAddingCopies) {
+  for (UnitId id : RankMap::Dic().at(0)) UnitPool::Instance()->unitCounts[id] = 0;
+  ASSERT_TRUE(Await(Shops().ShopRefresh()));
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Offer(i).unitId, UnitId::Goldhog) << "offer " << i;
+  Player().SetCoin(10);
+  auto sell = [this](int place) {
+    const int coins = Player().Coin();
+    Screen()->SaleUnit(place, 1);
+    ASSERT_TRUE(StepUntil([&] { return !UnitAt(place) && Player().Coin() == coins + 1; }, "the sale"));
+  };
+  // Bought onto an empty place, then sold: nothing comes back.
+  OpenSlot(1);
+  DragCardTo(0, SlotNode(1));
+  ASSERT_TRUE(UnitAt(1));
+  EXPECT_EQ(UnitAt(1)->originDetail.GetRecyclableCount(), 0);
+  sell(1);
+  EXPECT_EQ(Pool(UnitId::Goldhog), 0);
+  // Merged into one of the starting Goldhogs, then sold: only that one's copy comes back.
+  DragCardTo(1, SlotNode(0));
+  ASSERT_EQ(UnitAt(0)->star, 2);
+  sell(0);
+  EXPECT_EQ(Pool(UnitId::Goldhog), 1);
+  // An ordinary offer is still bought as the pool's copy.
+  UnitPool::Instance()->InitializePool();
+  ASSERT_TRUE(Await(Shops().ShopRefresh()));
+  const OneUnit offer = Offer(2);
+  const int pool = Pool(offer.unitId);
+  DragCardTo(2, SlotNode(1));
+  ASSERT_TRUE(UnitAt(1));
+  sell(1);
+  EXPECT_EQ(Pool(offer.unitId), pool + 1);
 }
 
 TEST_F(ShopTest, ASpinClosesEveryOpenUnitPopup) {

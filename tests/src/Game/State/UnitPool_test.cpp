@@ -159,6 +159,7 @@ TEST_F(UnitPoolTest, AnEmptyPoolOffersGoldhogWithoutACopyAndSaysSoEachTime) {
   log.Clear();
   shop.Refresh();
   for (const auto& offer : shop.ShopUnits) EXPECT_EQ(offer->unitId, UnitId::Goldhog);
+  for (bool fromPool : shop.ShopUnitsFromPool) EXPECT_FALSE(fromPool);
   EXPECT_EQ(pool().GetUnitCount(UnitId::Goldhog), 0) << "no copy taken";
   EXPECT_EQ(log.Count("关卡1所有池子都空了，使用默认单位Goldhog", Engine::LogLevel::Error), 3);
   EXPECT_EQ(log.Count("品质0的池子已空，无法抽取单位", Engine::LogLevel::Warning), 3);
@@ -172,6 +173,7 @@ TEST_F(UnitPoolTest, AnEmptyPoolOffersGoldhogWithoutACopyAndSaysSoEachTime) {
   log.Clear();
   for (int i = 0; i < 10; ++i) shop.Refresh();
   EXPECT_TRUE(log.Contains("关卡2主要池子已空，使用备选单位", Engine::LogLevel::Warning));
+  for (bool fromPool : shop.ShopUnitsFromPool) EXPECT_TRUE(fromPool) << "a fallback takes its copy";
 }
 
 TEST_F(UnitPoolTest, TheShopDrawsOnlyInThePlayersTurn) {
