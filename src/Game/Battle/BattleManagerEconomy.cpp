@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "Asset/Loader.h"
 #include "Base/Events.h"
 #include "Game/Battle/BattleManager.h"
 #include "Game/Battle/BattleWheel.h"
 #include "Game/Board/GameUI.h"
+#include "Game/Board/Unit.h"
 #include "Game/Board/UnitManager.h"
 #include "Game/Board/UnitSlot.h"
 #include "Game/Panels/TopUIManager.h"
@@ -23,6 +25,11 @@
 #include "engine/core/Random.h"
 
 namespace {
+
+// The gourd is not where the sequence found it, or its place has no view: it stays as it is.
+void LogNoGourdAt(int slotIndex) {
+  Engine::Log::Warning("葫芦成长失败：位置" + std::to_string(slotIndex) + "没有可变身的葫芦");
+}
 
 // A chest's own values and texts.
 struct ChestKind {
@@ -273,9 +280,25 @@ Engine::Task<void> BattleManager::RunGrowGourd(std::shared_ptr<BattleManager> se
   std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   UnitManager* board = self->unitManager.Get();
   std::shared_ptr<const OneUnit> kind = UnitMap::Find(id);
-  if (!player || !board || !kind || BattleWheel::UnitAt(slotIndex) != gourd || !board->DestroyUnit(slotIndex)) {
-    // The gourd is not where the sequence found it, or its place has no view: it stays as it is.
-    Engine::Log::Warning("葫芦成长失败：位置" + std::to_string(slotIndex) + "没有可变身的葫芦");
+  if (!player || !board || !kind || BattleWheel::UnitAt(slotIndex) != gourd || !board->GetUnitSlot(slotIndex)) {
+    LogNoGourdAt(slotIndex);
+    co_return;
+  }
+  // The new unit's view is made before the gourd goes: a growth that cannot stand leaves the gourd,
+  // its view and its copies as they were.
+  Engine::Task<std::shared_ptr<Engine::Node>> cloning =
+      Veltrane::Asset::Singleton<Veltrane::Asset::Loader>::Instance()->Clone_Async(Unit::ResPath);
+  std::shared_ptr<Engine::Node> clone = co_await cloning;
+  if (!clone || !clone->GetComponent<Unit>()) {
+    if (clone) clone->Destroy();
+    Engine::Log::Error("葫芦成长失败：" + kind->showName + "的单位视图无法创建，葫芦留在位置" +
+                       std::to_string(slotIndex));
+    co_return;
+  }
+  board = self->unitManager.Get();
+  if (!board || BattleWheel::UnitAt(slotIndex) != gourd || !board->DestroyUnit(slotIndex)) {
+    clone->Destroy();
+    LogNoGourdAt(slotIndex);
     co_return;
   }
   // No copy of the gourd goes back to the pool. The new unit goes back on a sale when the gourd
@@ -287,11 +310,11 @@ Engine::Task<void> BattleManager::RunGrowGourd(std::shared_ptr<BattleManager> se
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
   logic->SetUnitActor(slotIndex, grown, false);
   UnitSlot* slotView = board->GetUnitSlot(slotIndex);
-  Engine::Task<void> making = board->CreateUnit(grown, slotView);
+  Engine::Task<void> making = board->CreateUnit(grown, slotView, std::move(clone));
   co_await making;
   slotView = board->GetUnitSlot(slotIndex);
   if (!slotView || !slotView->GetUnit()) {
-    // No view could be made: the place stays empty, so record and view agree.
+    // The board went while the view was placed: the place stays empty, so record and view agree.
     if (BattleWheel::OnBoard(grown)) logic->SetUnitActorNull(slotIndex);
     Engine::Log::Error("葫芦成长失败：" + kind->showName + "的单位视图无法创建，位置" + std::to_string(slotIndex) +
                        "留空");

@@ -103,15 +103,21 @@ Engine::Task<void> UnitManager::RunInitBench(std::shared_ptr<UnitManager> self) 
   }
 }
 
-Engine::Task<void> UnitManager::CreateUnit(std::shared_ptr<UnitActor> unitActor, UnitSlot* parent) {
-  return RunCreateUnit(Engine::SharedOf(this), std::move(unitActor), Engine::Ref<UnitSlot>(parent));
+Engine::Task<void> UnitManager::CreateUnit(std::shared_ptr<UnitActor> unitActor, UnitSlot* parent,
+                                           std::shared_ptr<Engine::Node> clone) {
+  return RunCreateUnit(Engine::SharedOf(this), std::move(unitActor), Engine::Ref<UnitSlot>(parent), std::move(clone));
 }
 
 Engine::Task<void> UnitManager::RunCreateUnit(std::shared_ptr<UnitManager> self, std::shared_ptr<UnitActor> unitActor,
-                                              Engine::Ref<UnitSlot> parent) {
-  if (!unitActor || !unitActor->oneUnit) co_return;
-  Engine::Task<std::shared_ptr<Engine::Node>> cloning = Singleton<Loader>::Instance()->Clone_Async(Unit::ResPath);
-  std::shared_ptr<Engine::Node> clone = co_await cloning;
+                                              Engine::Ref<UnitSlot> parent, std::shared_ptr<Engine::Node> clone) {
+  if (!unitActor || !unitActor->oneUnit) {
+    if (clone) clone->Destroy();
+    co_return;
+  }
+  if (!clone) {
+    Engine::Task<std::shared_ptr<Engine::Node>> cloning = Singleton<Loader>::Instance()->Clone_Async(Unit::ResPath);
+    clone = co_await cloning;
+  }
   if (!clone) co_return;
   UnitSlot* slotView = parent.Get();
   Unit* view = clone->GetComponent<Unit>();
@@ -272,22 +278,22 @@ Engine::Task<bool> UnitManager::RunTryPlace(std::shared_ptr<UnitManager> self, U
     if (self->GetUnitSlot(i) && !self->RecordAt(i)) place = i;
   }
   if (place < 0 || !self->Board()) co_return false;
-  Engine::Task<void> making = self->CreateUnitAtPosition(unitId, star, place, self->GetUnitSlot(place), origin);
-  co_await making;
-  co_return true;
+  Engine::Task<bool> making = self->CreateUnitAtPosition(unitId, star, place, self->GetUnitSlot(place), origin);
+  const bool placed = co_await making;
+  co_return placed;
 }
 
-Engine::Task<void> UnitManager::CreateUnitAtPosition(UnitId unitId, int star, int position, UnitSlot* unitSlot,
+Engine::Task<bool> UnitManager::CreateUnitAtPosition(UnitId unitId, int star, int position, UnitSlot* unitSlot,
                                                      UnitOrigin origin) {
   return RunCreateAtPosition(Engine::SharedOf(this), unitId, star, position, Engine::Ref<UnitSlot>(unitSlot), origin);
 }
 
-Engine::Task<void> UnitManager::RunCreateAtPosition(std::shared_ptr<UnitManager> self, UnitId unitId, int star,
+Engine::Task<bool> UnitManager::RunCreateAtPosition(std::shared_ptr<UnitManager> self, UnitId unitId, int star,
                                                     int position, Engine::Ref<UnitSlot> unitSlot, UnitOrigin origin) {
   std::shared_ptr<const OneUnit> kind = UnitMap::Find(unitId);
   if (!kind || !IsPlace(position)) {
     Engine::Log::Error("创建单位失败：" + std::to_string(static_cast<int>(unitId)) + " @ " + std::to_string(position));
-    co_return;
+    co_return false;
   }
   auto unitActor = std::make_shared<UnitActor>(position, kind, star, origin);
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
@@ -301,7 +307,7 @@ Engine::Task<void> UnitManager::RunCreateAtPosition(std::shared_ptr<UnitManager>
     if (self->RecordAt(position) == unitActor) logic->SetUnitActorNull(position);
     Engine::Log::Error("召唤单位失败：" + kind->showName + "的单位视图无法创建，位置" + std::to_string(position) +
                        "留空");
-    co_return;
+    co_return false;
   }
   Base::Events::CircleDataChange::Fire();
   GameUI* ui = GameUI::instance.Get();
@@ -310,6 +316,7 @@ Engine::Task<void> UnitManager::RunCreateAtPosition(std::shared_ptr<UnitManager>
     co_await passives;
   }
   RelicManager::OnUnitSummoned();
+  co_return true;
 }
 
 // ---- spin-selection markers ----

@@ -51,8 +51,10 @@ class UnitManager : public Engine::Component {
   // The unit views of the bench.
   Engine::Task<void> InitBench();
   // A unit view for `unitActor` on `parent`; its slotIndex is the record's place from the moment it
-  // is parented, its picture comes when the sprite has loaded.
-  Engine::Task<void> CreateUnit(std::shared_ptr<UnitActor> unitActor, UnitSlot* parent);
+  // is parented, its picture comes when the sprite has loaded. `clone`: a copy of the unit view's
+  // template made beforehand, or null to make one.
+  Engine::Task<void> CreateUnit(std::shared_ptr<UnitActor> unitActor, UnitSlot* parent,
+                                std::shared_ptr<Engine::Node> clone = nullptr);
   Engine::Task<Engine::Ref<Engine::Node>> CreateHighLight(UnitSlot* unitSlot);
   Engine::Task<Engine::Ref<Engine::Node>> CreateBox(UnitSlot* unitSlot);
   Engine::Task<void> CreateLock(UnitSlot* unitSlot);
@@ -69,9 +71,14 @@ class UnitManager : public Engine::Component {
   void RefreshUnit(int slotIndex);
   bool DestroyUnit(int slotIndex);
   void DestroyLock(int slotIndex);
+  // A summon on the first open empty wheel slot, else the first empty bench place: true when the
+  // unit stands there with its view (its reactions then run before the task ends); false when no
+  // place is free or no view could be made, and then nothing was placed.
   Engine::Task<bool> TryPlaceUnit(UnitId unitId, UnitOrigin origin);
   Engine::Task<bool> TryPlaceUnitWithStar(UnitId unitId, int star, UnitOrigin origin);
-  Engine::Task<void> CreateUnitAtPosition(UnitId unitId, int star, int position, UnitSlot* unitSlot, UnitOrigin origin);
+  // A new unit at `position` with its view, then the summon reactions; false, with the place left
+  // empty and no reaction run, when the view cannot be made.
+  Engine::Task<bool> CreateUnitAtPosition(UnitId unitId, int star, int position, UnitSlot* unitSlot, UnitOrigin origin);
 
   // ---- spin-selection markers ----
   void ClearBox();
@@ -95,11 +102,11 @@ class UnitManager : public Engine::Component {
   static Engine::Task<void> RunInitBoxList(std::shared_ptr<UnitManager> self);
   static Engine::Task<void> RunInitBench(std::shared_ptr<UnitManager> self);
   static Engine::Task<void> RunCreateUnit(std::shared_ptr<UnitManager> self, std::shared_ptr<UnitActor> unitActor,
-                                          Engine::Ref<UnitSlot> parent);
+                                          Engine::Ref<UnitSlot> parent, std::shared_ptr<Engine::Node> clone);
   static Engine::Task<Engine::Ref<Engine::Node>> RunCreateMarker(std::shared_ptr<UnitManager> self, const char* path,
                                                                  Engine::Ref<UnitSlot> slot, bool keepShown);
   static Engine::Task<bool> RunTryPlace(std::shared_ptr<UnitManager> self, UnitId unitId, int star, UnitOrigin origin);
-  static Engine::Task<void> RunCreateAtPosition(std::shared_ptr<UnitManager> self, UnitId unitId, int star,
+  static Engine::Task<bool> RunCreateAtPosition(std::shared_ptr<UnitManager> self, UnitId unitId, int star,
                                                 int position, Engine::Ref<UnitSlot> unitSlot, UnitOrigin origin);
   // The run's board list, or null without a run.
   std::vector<std::shared_ptr<UnitActor>>* Board() const;

@@ -304,22 +304,36 @@ TEST_F(ActionsEconomyTest, AWhollySummonedGourdGrowsIntoAUnitWhoseSaleGivesNoCop
   }
 }
 
-TEST_F(ActionsEconomyTest, AGrowthWhoseViewCannotBeMadeLeavesThePlaceEmpty) {
-  std::shared_ptr<UnitActor> gourd = Put(UnitId::MysticGourd, 7);
+TEST_F(ActionsEconomyTest, AGrowthOrASummonWhoseViewCannotBeMadeLeavesTheBoardAsItWas) {
+  std::shared_ptr<UnitActor> gourd = Put(UnitId::MysticGourd, 7, 2);
+  Engine::Node* gourdView = Board()->GetUnitSlot(7)->GetUnit()->GetNode();
+  std::shared_ptr<UnitActor> lance = Put(UnitId::FireLance, 0);
+  const int pool = PoolTotal();
   Board()->SetBoxActive(7, true);
   {
     UnitTemplateMissing missing;
     Act(gourd, {7});
+    Act(lance, {0});
   }
-  EXPECT_EQ(UnitAt(7), nullptr);
+  // The gourd stays with its view and its two copies; the lance placed nothing and says so.
+  EXPECT_EQ(UnitAt(7), gourd);
+  EXPECT_EQ(Board()->GetUnitSlot(7)->GetUnit()->GetNode(), gourdView);
+  EXPECT_EQ(gourd->originDetail.GetRecyclableCount(), 2);
+  EXPECT_EQ(UnitAt(1), nullptr);
   ExpectViewsInStep();
-  EXPECT_TRUE(h.Log().Contains("的单位视图无法创建，位置7留空", Engine::LogLevel::Error));
+  EXPECT_TRUE(h.Log().Contains("的单位视图无法创建，葫芦留在位置7", Engine::LogLevel::Error));
+  EXPECT_TRUE(h.Log().Contains("火铳技能：没有空位置召唤葫芦"));
+  EXPECT_FALSE(h.Log().Contains("火铳技能：召唤了"));
   EXPECT_TRUE(LitBoxes().empty());
-  // The place takes a unit again as soon as views can be made.
-  std::shared_ptr<UnitActor> lance = Put(UnitId::FireLance, 0);
+  // As soon as views can be made the gourd grows and the lance summons.
+  Act(gourd, {7});
+  ASSERT_NE(UnitAt(7), nullptr);
+  EXPECT_EQ(UnitAt(7)->oneUnit->faction, Faction::MachinaSect);
+  EXPECT_NE(UnitAt(7)->oneUnit->unitId, UnitId::MysticGourd);
   Act(lance, {0});
   EXPECT_EQ(UnitAt(1)->oneUnit->unitId, UnitId::MysticGourd);
   ExpectViewsInStep();
+  EXPECT_EQ(PoolTotal(), pool);
 }
 
 TEST_F(ActionsEconomyTest, SummonsAndGrowthsKeepThePoolsCopiesThroughTheirSales) {

@@ -1,5 +1,6 @@
 // A summoned unit whose view cannot be made (its template is missing) leaves its place empty: the
-// board's record and its views never disagree, and nothing reacts to a summon that did not happen.
+// board's record and its views never disagree, the placement answers that nothing was placed, and
+// nothing reacts to a summon that did not happen.
 #include <gtest/gtest.h>
 
 #include "Game/Relics/RelicId.h"
@@ -21,13 +22,14 @@ TEST_F(UnbuiltViewTest, ASummonWithoutAViewLeavesItsPlaceEmptyAndRunsNoReaction)
   StateTest::EventLog events;
   {
     UnitTemplateMissing missing;
-    EXPECT_TRUE(Await(board->TryPlaceUnit(UnitId::Goldhog, UnitOrigin::Summoned)));
+    EXPECT_FALSE(Await(board->TryPlaceUnit(UnitId::Goldhog, UnitOrigin::Summoned)));
+    EXPECT_FALSE(Await(board->TryPlaceUnitWithStar(UnitId::MysticGourd, 2, UnitOrigin::Summoned)));
   }
   EXPECT_EQ(At(16), nullptr);
   EXPECT_EQ(ViewAt(16), nullptr);
   ExpectBoardInStep();
   EXPECT_EQ(player().Health(), 50) << "no summon reaction ran";
-  EXPECT_EQ(events.Joined(), "CircleDataChange CircleDataChange");
+  EXPECT_EQ(events.Joined(), "CircleDataChange CircleDataChange CircleDataChange CircleDataChange");
   EXPECT_TRUE(h.Log().Contains("召唤单位失败：金猪的单位视图无法创建，位置16留空", Engine::LogLevel::Error));
 
   // With its template back the same summon stands, and the reactions run.
