@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Bot/Session.h"
+#include "Game/Effects/ToastManager.h"
 #include "Main/StartScene.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   Engine::AudioSystem audio;
+  // F12's screenshot, once written, is announced by a toast (the picture itself shows none).
+  Engine::WindowRunner::SetScreenshotHandler([](const std::string& path, bool saved) {
+    ToastManager::ShowToast(saved ? "截图已保存到 screenshots 文件夹" : "截图保存失败");
+  });
   Veltrane::BuildStartScene();
   return runner.Run();
 }

@@ -17,8 +17,8 @@
 namespace Engine {
 namespace {
 
-std::function<bool()>& BackHandler() {
-  static std::function<bool()> handler;
+std::function<void(const std::string&, bool)>& ScreenshotHandler() {
+  static std::function<void(const std::string&, bool)> handler;
   return handler;
 }
 
@@ -26,16 +26,12 @@ const std::string kNoWindow = "no window";
 
 }  // namespace
 
-void WindowRunner::SetBackHandler(std::function<bool()> handler) { BackHandler() = std::move(handler); }
+void WindowRunner::SetScreenshotHandler(std::function<void(const std::string&, bool)> handler) {
+  ScreenshotHandler() = std::move(handler);
+}
 
 void WindowRunner::GoBack() {
-  bool handled = false;
-  if (auto& h = BackHandler()) {
-    Guard("back handler", [&] { handled = h(); });
-  }
-  if (!handled) {
-    if (App* app = App::Current()) app->RequestQuit();
-  }
+  if (ui_) ui_->Back();
 }
 
 WindowRunner::WindowRunner(AppOptions options, WindowOptions window) {
@@ -122,6 +118,12 @@ int WindowRunner::FingerPointer(int64_t fingerId, bool create) {
 }
 
 void WindowRunner::Pump() {
+  if (!announceShot_.empty() && !device_->ScreenshotPending()) {
+    std::string path = std::move(announceShot_);
+    announceShot_.clear();
+    bool saved = device_->LastScreenshotSaved();
+    if (auto& h = ScreenshotHandler()) Guard("screenshot handler", [&] { h(path, saved); });
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
 }
@@ -141,7 +143,7 @@ void WindowRunner::Handle(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) GoBack();
       if (e.key.keysym.sym == SDLK_F11) device_->ToggleFullscreen();
-      if (e.key.keysym.sym == SDLK_F12) ScreenshotToUserDir();
+      if (e.key.keysym.sym == SDLK_F12) announceShot_ = ScreenshotToUserDir();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

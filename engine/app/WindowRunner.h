@@ -2,10 +2,10 @@
 // The window runner: the app in a resizable SDL2 window, letterboxed to the portrait design space,
 // with a real-time frame loop (paced by vsync, or by a frame cap at --fps when vsync is off).
 //
-// Keys: Esc (and Android's back) goes back: the back handler the game set runs, and when there is
-// none or it answers false the app quits. F11 toggles full screen. F12 saves a screenshot to
-// Paths::UserDir()/screenshots. Mouse and touch both drive pointers; SDL's synthesis of one from the
-// other is turned off, so nothing is delivered twice.
+// Keys: Esc (and Android's back) goes back: the cancel button of the topmost layer is pressed
+// (UiSystem::Back); it never quits, closing the window does. F11 toggles full screen both ways. F12
+// saves a screenshot to Paths::UserDir()/screenshots and tells the screenshot handler where. Mouse and touch both drive
+// pointers; SDL's synthesis of one from the other is turned off, so nothing is delivered twice.
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,10 +40,11 @@ class WindowRunner {
   // Saves the next frame to Paths::UserDir()/screenshots with a time-stamped name; returns the path.
   std::string ScreenshotToUserDir();
 
-  // What Esc does: the handler answers true when it handled "back" (closed a popup, say).
-  static void SetBackHandler(std::function<bool()> handler);
-  // Runs the back handler; quits the current app when there is none or it answers false.
-  static void GoBack();
+  // What Esc does: presses the top layer's cancel button, if it has one.
+  void GoBack();
+  // Told, in the frame after an F12 screenshot was taken, where it went and whether it was written
+  // (the game says so on screen; the shot itself shows nothing of it).
+  static void SetScreenshotHandler(std::function<void(const std::string& path, bool saved)> handler);
 
  private:
   void Pump();
@@ -54,7 +55,9 @@ class WindowRunner {
   std::unique_ptr<WindowDevice> device_;
   std::unique_ptr<UiSystem> ui_;
   int pumpHook_ = 0;
-  std::map<int64_t, int> fingers_;  // SDL finger id -> pointer id (0, 1, ...)
+  std::map<int64_t, int> fingers_;
+  std::string announceShot_;  // an F12 screenshot whose outcome the handler is still to hear  // SDL finger id ->
+                              // pointer id (0, 1, ...)
 };
 
 }  // namespace Engine

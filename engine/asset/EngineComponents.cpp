@@ -66,7 +66,7 @@ void RegisterEngineComponents() {
       .Property("outlineColor", &Text::SetOutlineColor);
 
   auto button = ComponentRegistry::Register<Button>("Button");
-  SelectableFields(button);
+  SelectableFields(button).Property("cancel", &Button::SetCancel);
 
   auto slider = ComponentRegistry::Register<Slider>("Slider");
   SelectableFields(slider)

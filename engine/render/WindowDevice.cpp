@@ -20,6 +20,18 @@ void PinUdev() {
 
 }  // namespace
 
+PixelSize FirstWindowSize(PixelSize usable, PixelSize fallback, int frameAllowance) {
+  if (usable.w <= 0 || usable.h <= frameAllowance) return fallback;
+  int h = usable.h - frameAllowance;
+  int w = static_cast<int>(static_cast<int64_t>(h) * 1080 / 2340);
+  if (w > usable.w) {
+    w = usable.w;
+    h = static_cast<int>(static_cast<int64_t>(w) * 2340 / 1080);
+  }
+  if (w < 180) return fallback;
+  return {w, h};
+}
+
 WindowDevice::WindowDevice(const WindowOptions& options) {
   PinUdev();
   // One pointer model: touches stay touches and the mouse stays the mouse.
@@ -31,13 +43,10 @@ WindowDevice::WindowDevice(const WindowOptions& options) {
     return;
   }
   videoInit_ = true;
-  // The first size, shrunk to fit the screen's usable height when it is smaller.
-  int w = options.width, h = options.height;
+  PixelSize size{options.width, options.height};
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
-    w = std::max(1, w * (usable.h * 9 / 10) / h);
-    h = usable.h * 9 / 10;
-  }
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FirstWindowSize({usable.w, usable.h}, size);
+  const int w = size.w, h = size.h;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -77,9 +86,23 @@ bool WindowDevice::IsFullscreen() const {
 }
 
 void WindowDevice::SetFullscreen(bool on) {
-  if (!window_) return;
+  if (!window_ || on == IsFullscreen()) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
+  }
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  if (!on && windowedW_ > 0 && windowedH_ > 0) {
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
   }
 }
 

@@ -11,12 +11,18 @@ namespace Engine {
 
 struct WindowOptions {
   std::string title = "Veltrane";
-  // The window's first size in screen points (portrait, a fraction of the design resolution); a
-  // screen with less usable height gets a proportionally smaller window.
+  // The window's first size in screen points where the display does not report its usable area
+  // (portrait, a fraction of the design resolution). Where it does, the window opens as large as
+  // that area allows at the design's aspect (FirstWindowSize).
   int width = 450;
   int height = 975;
   bool vsync = true;
 };
+
+// The first window size: the largest of the design's aspect (1080 x 2340) inside the usable area,
+// less `frameAllowance` points of height for the window's title bar; `fallback` when the area is
+// unknown (zero or negative) or the result would be smaller than the fallback's minimum of 180 wide.
+PixelSize FirstWindowSize(PixelSize usable, PixelSize fallback, int frameAllowance = 48);
 
 class WindowDevice : public RenderDevice {
  public:
@@ -32,6 +38,9 @@ class WindowDevice : public RenderDevice {
   bool VsyncOn() const { return vsync_; }
 
   bool IsFullscreen() const;
+  // Full screen over the window's display, and back to the window's earlier place and size. The
+  // window is first moved over the whole display, so it covers it also where no window manager acts
+  // on the full-screen request (a bare X server), and leaving restores the size explicitly.
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
   // Window size in screen points (mouse and touch coordinates use these).
@@ -45,6 +54,7 @@ class WindowDevice : public RenderDevice {
   std::string error_;
   bool videoInit_ = false;
   bool vsync_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // before full screen
 };
 
 }  // namespace Engine

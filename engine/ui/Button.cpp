@@ -2,9 +2,12 @@
 
 namespace Engine {
 
-void Button::OnPointerClick(PointerEventData&) {
-  if (!IsInteractable()) return;
+void Button::OnPointerClick(PointerEventData&) { Click(); }
+
+bool Button::Click() {
+  if (!IsInteractable()) return false;
   onClick_.Invoke();
+  return true;
 }
 
 }  // namespace Engine

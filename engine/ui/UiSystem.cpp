@@ -1,11 +1,13 @@
 #include "engine/ui/UiSystem.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -13,7 +15,30 @@
 namespace Engine {
 namespace {
 UiSystem* current = nullptr;
+
+// The root canvas a node draws in (its topmost canvas).
+Node* RootCanvasNode(Node* n) {
+  Node* root = nullptr;
+  for (; n; n = n->Parent()) {
+    if (n->GetComponent<Canvas>()) root = n;
+  }
+  return root;
 }
+
+// The first active, enabled cancel button under `n`, depth first.
+Button* CancelButton(Node* n) {
+  if (!n->ActiveSelf() || n->IsDestroyed()) return nullptr;
+  for (const auto& c : n->Components()) {
+    auto* b = dynamic_cast<Button*>(c.get());
+    if (b && b->Cancel() && b->Enabled() && !b->IsDestroyRequested()) return b;
+  }
+  for (const auto& ch : n->Children()) {
+    if (Button* b = CancelButton(ch.get())) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 UiSystem::UiSystem(FramePhaseRegistrar& phases, RenderDevice& device)
     : phases_(phases), device_(device), drawEachFrame_(!device.IsHeadless()) {
@@ -85,6 +110,27 @@ Node* UiSystem::Raycast(Vec2 design) {
     hitListEpoch_ = epoch;
   }
   return tree_.Raycast(design);
+}
+
+bool UiSystem::Back() {
+  hitListFresh_ = false;
+  Layout();
+  tree_.Build();
+  ++hitListBuilds_;
+  const std::vector<UiDrawItem>& items = tree_.Items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->hittable || !it->graphic->RaycastTarget() || it->graphic->IsDestroyed()) continue;
+    const Affine& m = it->world;
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) continue;  // scaled to nothing
+    Node* layer = RootCanvasNode(it->graphic->GetNode());
+    if (!layer || !layer->ActiveInHierarchy()) return false;
+    Button* cancel = CancelButton(layer);
+    if (!cancel) return false;
+    bool ran = false;
+    Guard("back", [&] { ran = cancel->Click(); });
+    return ran;
+  }
+  return false;
 }
 
 void UiSystem::Draw() {

@@ -55,6 +55,11 @@ class UiSystem {
   // raycast that needs it and again after any pointer handler has run (handlers may change the
   // scene). Raycasts from anywhere else (tests, bots, a handler itself) always collect it afresh.
   Node* Raycast(Vec2 design);
+  // The back key (Esc, Android's back): the topmost layer that takes the pointer (the root canvas of
+  // the topmost graphic a pointer could hit anywhere) has its first active cancel button pressed, as
+  // a click would press it. Nothing happens when that layer has none, or nothing takes the pointer.
+  // True when a button's listeners ran.
+  bool Back();
   // How many times raycasts have laid out and collected the hit list.
   uint64_t HitListBuilds() const { return hitListBuilds_; }
 

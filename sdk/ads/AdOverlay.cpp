@@ -24,6 +24,7 @@ void AdOverlay::Open(const std::string& placementId, std::function<void()> onCli
   countdown_ = Overlay::AddLabel(counter, "Seconds", "", 44, Color::White());
 
   Button* close = Overlay::AddButton(root.get(), "AdClose", "关闭", {1, 1}, {-60, -90}, {220, 110}, Overlay::kNeutral);
+  close->SetCancel(true);
   close->OnClick().AddListener(std::move(onClose));
   closeButton_ = close->GetNode();
   closeButton_->SetActive(false);

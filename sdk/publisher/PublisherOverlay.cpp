@@ -74,9 +74,10 @@ void PublisherOverlay::ShowSignInConfirm(const std::vector<std::string>& scopes,
     if (Node* n = dialog.Get()) n->Destroy();
     fn(confirmed);
   };
-  Overlay::AddButton(panel, "SignInCancel", "取消", {0.5f, 0}, {-190, 110}, {320, 120}, Overlay::kNeutral)
-      ->OnClick()
-      .AddListener([press] { press(false); });
+  Button* cancel =
+      Overlay::AddButton(panel, "SignInCancel", "取消", {0.5f, 0}, {-190, 110}, {320, 120}, Overlay::kNeutral);
+  cancel->SetCancel(true);
+  cancel->OnClick().AddListener([press] { press(false); });
   Overlay::AddButton(panel, "SignInConfirm", "确认", {0.5f, 0}, {190, 110}, {320, 120}, Overlay::kConfirm)
       ->OnClick()
       .AddListener([press] { press(true); });
@@ -110,14 +111,15 @@ void PublisherOverlay::ShowLeaderboard(const std::vector<ScoreEntry>& entries, s
 
   Ref<Node> panelRoot = root;
   auto closed = std::make_shared<std::function<void()>>(std::move(onClosed));
-  Overlay::AddButton(panel, "LeaderboardClose", "关闭", {0.5f, 0}, {0, 100}, {360, 120}, Overlay::kNeutral)
-      ->OnClick()
-      .AddListener([panelRoot, closed] {
-        Node* n = panelRoot.Get();
-        if (!n || n->IsDestroyRequested()) return;
-        n->Destroy();
-        if (*closed) (*closed)();
-      });
+  Button* close =
+      Overlay::AddButton(panel, "LeaderboardClose", "关闭", {0.5f, 0}, {0, 100}, {360, 120}, Overlay::kNeutral);
+  close->SetCancel(true);
+  close->OnClick().AddListener([panelRoot, closed] {
+    Node* n = panelRoot.Get();
+    if (!n || n->IsDestroyRequested()) return;
+    n->Destroy();
+    if (*closed) (*closed)();
+  });
 }
 
 std::shared_ptr<IPublisherPresenter> MakeDefaultPublisherPresenter() {

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Paths.h"
 #include "engine/ui/Button.h"
@@ -39,7 +42,7 @@ struct WindowFixture : ::testing::Test {
     runner->GetApp().StepFrame();  // the first frame sets up the screen mapping
   }
   void TearDown() override {
-    WindowRunner::SetBackHandler(nullptr);
+    WindowRunner::SetScreenshotHandler(nullptr);
     runner.reset();
     Paths::Reset();
     fs::remove_all(dir);
@@ -103,30 +106,72 @@ TEST_F(WindowFixture, MouseAndTouchAreOnePointerModelWithoutDoubleDelivery) {
   EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(WindowFixture, F12SavesAScreenshotToTheUserFolder) {
+TEST_F(WindowFixture, F12SavesAScreenshotToTheUserFolderAndSaysWhereOnceItIsWritten) {
+  std::vector<std::pair<std::string, bool>> told;
+  WindowRunner::SetScreenshotHandler([&](const std::string& path, bool saved) { told.emplace_back(path, saved); });
   Key(SDLK_F12);
   Frame();
   fs::path shots = dir / "screenshots";
   ASSERT_TRUE(fs::is_directory(shots));
-  int pngs = 0;
-  for (const auto& e : fs::directory_iterator(shots)) pngs += e.path().extension() == ".png";
-  EXPECT_EQ(pngs, 1);
+  std::vector<fs::path> pngs;
+  for (const auto& e : fs::directory_iterator(shots))
+    if (e.path().extension() == ".png") pngs.push_back(e.path());
+  ASSERT_EQ(pngs.size(), 1u);
+  EXPECT_TRUE(told.empty()) << "told before the frame was saved, so the message would be in the picture";
+  Frame();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(fs::path(told[0].first), pngs[0]);
+  EXPECT_TRUE(told[0].second);
+  Frame();
+  EXPECT_EQ(told.size(), 1u);
 }
 
-TEST_F(WindowFixture, EscapeGoesBackThroughTheHandlerOrQuits) {
-  int backs = 0;
-  WindowRunner::SetBackHandler([&] {
-    ++backs;
-    return true;
+// F11 goes to full screen and a second F11 comes back to the window's earlier size.
+TEST_F(WindowFixture, F11TogglesFullScreenBothWays) {
+  PixelSize before = runner->Device().WindowSize();
+  Key(SDLK_F11);
+  Frame();
+  EXPECT_TRUE(runner->Device().IsFullscreen());
+  Key(SDLK_F11);
+  Frame();
+  EXPECT_FALSE(runner->Device().IsFullscreen());
+  PixelSize after = runner->Device().WindowSize();
+  EXPECT_EQ(after.w, before.w);
+  EXPECT_EQ(after.h, before.h);
+}
+
+// Esc presses the cancel button of the topmost layer that takes the pointer, as a click would; it
+// never quits the app.
+TEST_F(WindowFixture, EscapePressesTheTopLayersCancelButtonAndNeverQuits) {
+  Key(SDLK_ESCAPE);  // the only layer has no cancel button
+  Frame();
+  EXPECT_FALSE(runner->GetApp().QuitRequested());
+  EXPECT_EQ(clicks, 0);
+
+  auto popup = Node::Create("Popup");
+  popup->AddComponent<Canvas>()->SetSortingOrder(5);
+  popup->AddComponent<GraphicRaycaster>();
+  auto blocker = Node::Create("Blocker", popup.get());
+  RectLayout::Place(*blocker, {0.5f, 0.5f}, {0, 0}, {1080, 2340});
+  blocker->AddComponent<Image>();
+  auto close = Node::Create("Close", blocker.get());
+  RectLayout::Place(*close, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  close->AddComponent<Image>();
+  auto* closeButton = close->AddComponent<Button>();
+  closeButton->SetCancel(true);
+  int closes = 0;
+  closeButton->OnClick().AddListener([&] {
+    ++closes;
+    popup->SetActive(false);
   });
   Key(SDLK_ESCAPE);
   Frame();
-  EXPECT_EQ(backs, 1);
-  EXPECT_FALSE(runner->GetApp().QuitRequested());
-  WindowRunner::SetBackHandler([&] { return false; });  // nothing left to close
-  Key(SDLK_ESCAPE);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(clicks, 0) << "the layer below is not pressed";
+  Key(SDLK_ESCAPE);  // the popup is gone: the layer below has no cancel button
   Frame();
-  EXPECT_TRUE(runner->GetApp().QuitRequested());
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(runner->GetApp().QuitRequested());
 }
 
 // The command line's --frames N --screenshot FILE in a window: the file is written (also for zero
