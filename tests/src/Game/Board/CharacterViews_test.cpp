@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "engine/ui/Image.h"
 
 #include "Game/Board/OnePlayer.h"
 #include "Game/Board/OtherPlayer.h"
@@ -36,6 +40,40 @@ class CharacterViewsTest : public BoardViewFixture {
   OnePlayer* hero = nullptr;
   OtherPlayer* enemy = nullptr;
 };
+
+// A hit shows alike on every part of a figure: throughout the hit animation every picture of the
+// avatar has the same share of its resting alpha (no part fades while another stays solid).
+TEST_F(CharacterViewsTest, AHitFadesEveryPartOfTheFigureAlike) {
+  struct Case {
+    const char* who;
+    Engine::Node* avatar;
+    std::function<Engine::Task<void>()> hit;
+  } cases[] = {
+      {"hero", hero->avatar->GetNode(), [this] { return hero->PlayHit(); }},
+      {"enemy", enemy->avatar->GetNode(), [this] { return enemy->PlayHit(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    std::vector<Engine::Image*> parts;
+    c.avatar->GetComponentsInChildren<Engine::Image>(parts);
+    ASSERT_GE(parts.size(), 4u);
+    std::vector<float> rest;
+    for (Engine::Image* p : parts) rest.push_back(p->GetAlpha());
+    Engine::Task<void> hit = c.hit();
+    bool faded = false;
+    for (int frame = 0; frame < 40 && !hit.IsCompleted(); ++frame) {
+      h.Step();
+      float share = parts[0]->GetAlpha() / rest[0];
+      faded = faded || share < 0.9f;
+      for (size_t i = 1; i < parts.size(); ++i) {
+        EXPECT_NEAR(parts[i]->GetAlpha() / rest[i], share, 1e-3f)
+            << parts[i]->GetNode()->Name() << " at frame " << frame;
+      }
+    }
+    EXPECT_TRUE(hit.IsCompleted());
+    EXPECT_TRUE(faded) << "the hit shows";
+  }
+}
 
 TEST_F(CharacterViewsTest, TheEnemyAttackSpendsTheShieldFirstAndAnswersTheHealthLost) {
   struct Case {
