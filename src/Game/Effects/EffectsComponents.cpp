@@ -1,6 +1,7 @@
 #include "Game/Effects/EffectsComponents.h"
 
 #include "Game/Effects/Floating.h"
+#include "Game/Effects/PanelTitle.h"
 #include "Game/Effects/Toast.h"
 #include "Game/Effects/ToastG.h"
 #include "engine/asset/ComponentRegistry.h"
@@ -13,6 +14,7 @@ void RegisterEffectsComponents() {
   ComponentRegistry::Register<Toast>("Toast")
       .Field("iconImage", &Toast::iconImage)
       .Field("valueText", &Toast::valueText);
+  ComponentRegistry::Register<PanelTitle>("PanelTitle");
   ComponentRegistry::Register<Floating>("Floating").Field("textComponent", &Floating::textComponent);
 }
 

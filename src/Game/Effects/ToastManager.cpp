@@ -1,14 +1,19 @@
 #include "Game/Effects/ToastManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "Asset/Loader.h"
 #include "Game/Effects/AudioManager.h"
+#include "Game/Effects/PanelTitle.h"
 #include "engine/core/Log.h"
 #include "engine/task/Scheduler.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectLayout.h"
 
 using Veltrane::Asset::Loader;
 using Veltrane::Asset::Singleton;
@@ -80,10 +85,41 @@ Engine::Task<void> ToastManager::InternalShowToast(std::shared_ptr<ToastManager>
   }
   clone->SetParent(canvas->GetNode(), false);
   clone->SetAnchors(ToastAnchor, ToastAnchor);
-  clone->SetAnchoredPosition({0, 0, 0});
+  std::vector<Engine::Rect> titles;
+  for (PanelTitle* title : PanelTitle::AllEnabled()) {
+    if (std::optional<Engine::Rect> r = title->SettledBounds()) titles.push_back(*r);
+  }
+  const float canvasHeight = Engine::RectLayout::WorldBounds(*canvas->GetNode()).h;
+  clone->SetAnchoredPosition({0, RestOffset(titles, clone->LocalRect().h, canvasHeight > 0 ? canvasHeight : 2340), 0});
   self->activeToasts.push_back(Engine::Ref<ToastG>(view));
   view->ShowToast(std::move(message));
   CleanupToast(self, Engine::Ref<ToastG>(view), ToastG::floatTime + ToastG::fadeTime).Forget();
+}
+
+float ToastManager::RestOffset(const std::vector<Engine::Rect>& titles, float toastHeight, float canvasHeight) {
+  constexpr float kGap = 12;
+  const float anchor = canvasHeight * ToastAnchor.y;
+  const float below = ToastG::startOffset + toastHeight / 2;  // the way's reach below the rest
+  const float above = ToastG::floatDistance + toastHeight / 2;
+  auto clear = [&](float rest) {
+    if (rest + above > canvasHeight || rest - below < 0) return false;
+    for (const Engine::Rect& t : titles) {
+      if (rest - below < t.y + t.h + kGap && rest + above > t.y - kGap) return false;
+    }
+    return true;
+  };
+  if (clear(anchor)) return 0;
+  // Just above or just below one of the titles: the clear place nearest the anchor (above on a tie).
+  float best = anchor, bestDistance = -1;
+  for (const Engine::Rect& t : titles) {
+    for (float rest : {t.y + t.h + kGap + below, t.y - kGap - above}) {
+      float distance = std::fabs(rest - anchor);
+      if (!clear(rest) || (bestDistance >= 0 && distance >= bestDistance)) continue;
+      best = rest;
+      bestDistance = distance;
+    }
+  }
+  return best - anchor;
 }
 
 Engine::Task<void> ToastManager::CleanupToast(std::shared_ptr<ToastManager> self, Engine::Ref<ToastG> toast,

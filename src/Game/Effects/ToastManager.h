@@ -19,8 +19,14 @@ class ToastManager : public Engine::Component {
   static constexpr const char* ToastPath = "Assets/Pellmont/Res/Prefabs/ToastG.prefab";
   static constexpr const char* CanvasName = "ToastCanvas";
   static constexpr int CanvasSortingOrder = 1000;
-  // Where a toast rests: horizontally centred, at 80 % of the canvas height.
+  // Where a toast rests: horizontally centred, at 80 % of the canvas height, unless a panel's title
+  // (PanelTitle) lies on its way: then just above that title, or, where there is no room above it,
+  // just below it (RestOffset).
   static constexpr Engine::Vec2 ToastAnchor{0.5f, 0.8f};
+  // How far up (or down, negative) from the anchor a toast of height `toastHeight` rests so that its
+  // whole way (from ToastG::startOffset below its rest to ToastG::floatDistance above it) keeps clear
+  // of `titles`, on a canvas of `canvasHeight` design units.
+  static float RestOffset(const std::vector<Engine::Rect>& titles, float toastHeight, float canvasHeight);
 
   // The host, made on first use (also after its object was destroyed).
   static ToastManager* Instance();

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "engine/ui/RectLayout.h"
 
 #include "Game/Effects/ToastManager.h"
 #include "Game/Panels/AdvConfirmUI.h"
@@ -133,6 +136,67 @@ TEST_F(LevelEndTest, AVictoryScoresTheLevelSubmitsTheTotalAndLeadsThroughTheReli
   EXPECT_TRUE(Flags().CanBattle());
   EXPECT_FALSE(Flags().isBattleEnded);
   EXPECT_EQ(Player().TotalScore, 50 + base + 50) << "the record carries over";
+}
+
+// The submission's toast comes while the result panel pops in; all along its way it keeps clear of
+// the panel's title ribbon ("胜利" or "失败").
+TEST_F(LevelEndTest, TheSubmissionsToastKeepsClearOfTheResultsTitle) {
+  for (bool victory : {true, false}) {
+    SCOPED_TRACE(victory ? "victory" : "defeat");
+    GoToLevel(3);
+    Player().CurrentReviveCount = Player().MaxReviveCount;  // no revive offer
+    if (victory) {
+      Enemy().SetHealth(0);
+    } else {
+      Player().SetHealth(0);
+    }
+    ASSERT_TRUE(StepUntil([] { return Toasted("提交成功"); }, "the submission's toast"));
+    ASSERT_TRUE(Result());
+    Engine::Node* title = victory ? Result()->Victory->GetNode() : Result()->Defeat->GetNode();
+    Engine::Ref<ToastG> toast = ToastManager::Instance()->activeToasts.back();
+    ASSERT_TRUE(toast);
+    auto shown = [&toast] { return toast && toast->GetNode()->ActiveInHierarchy(); };
+    int frames = 0;
+    for (; shown() && frames < 120; ++frames) {
+      h.Step();
+      if (!shown() || Result()->resultBg->LocalScale().x != 1.0f) continue;
+      Engine::Rect overlap = Engine::RectLayout::Intersect(Engine::RectLayout::WorldBounds(*toast->info->GetNode()),
+                                                           Engine::RectLayout::WorldBounds(*title));
+      EXPECT_TRUE(overlap.w <= 0 || overlap.h <= 0) << "frame " << frames;
+    }
+    EXPECT_GT(frames, 30);
+    if (victory) Shoot("ResultUI_VictoryToast");
+    ASSERT_TRUE(Press(Result()->RestartNext->GetNode()));
+    ASSERT_TRUE(StepUntil(
+        [victory] {
+          return victory ? Panel<SelectRelicUI>() != nullptr : Screen() && Screen()->Started().IsCompleted();
+        },
+        "the way on"));
+    if (victory) {
+      Panel<SelectRelicUI>()->OnCloseClick();
+      ASSERT_TRUE(StepUntil([] { return !Panel<StartUI>() && !Flags().IsTurnChange(); }, "the next level"));
+    }
+  }
+}
+
+// Where a title lies on a toast's way the toast rests above it, or below it when there is no room.
+TEST(ToastRestTest, AToastRestsClearOfTitlesOnItsWay) {
+  const float toast = 120, height = 2340, anchor = 0.8f * 2340;  // the way: rest - 260 to rest + 110
+  struct Case {
+    const char* what;
+    std::vector<Engine::Rect> titles;
+    float rest;
+  } cases[] = {
+      {"no title", {}, anchor},
+      {"a title far below", {{0, 300, 1080, 200}}, anchor},
+      {"a title on the way", {{0, 1560, 1080, 200}}, 1760 + 12 + 260},
+      {"no room above: below it", {{0, 1900, 1080, 300}}, 1900 - 12 - 110},
+      {"two titles", {{0, 1560, 1080, 200}, {0, 1980, 1080, 100}}, 1560 - 12 - 110},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FLOAT_EQ(anchor + ToastManager::RestOffset(c.titles, toast, height), c.rest);
+  }
 }
 
 TEST_F(LevelEndTest, AVictoryWithEveryRelicOwnedGoesStraightToTheNextLevel) {
