@@ -30,6 +30,7 @@
 #include "engine/asset/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/task/Scheduler.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void GameUI::ResetCost() {
 
 void GameUI::Awake() {
   instance = this;
+  Cover();
   GameScreenCanvas::SetLookup([] {
     GameUI* screen = instance.Get();
     return screen ? screen->canvas.Get() : nullptr;
@@ -87,6 +89,36 @@ void GameUI::Awake() {
 }
 
 void GameUI::Start() { RunStart(Engine::SharedOf(this)).Forget(); }
+
+void GameUI::Cover() {
+  Engine::Node* root = GetNode();
+  if (!root || cover_) return;
+  std::shared_ptr<Engine::Node> cover = Engine::Node::Create(CoverName, root);
+  cover->SetAnchors({0, 0}, {1, 1});
+  cover->SetSizeDelta({0, 0});
+  cover->AddComponent<Engine::Image>()->SetColor(Engine::Color::RGBA8(0x18, 0x12, 0x30));
+  // The screen's own background picture, where it has one, as it lies on the screen.
+  if (Engine::Node* bg = root->Find("Background")) {
+    auto* picture = bg->GetComponent<Engine::Image>();
+    if (picture && picture->GetSprite()) {
+      std::shared_ptr<Engine::Node> copy = Engine::Node::Create("Background", cover.get());
+      copy->SetAnchors(bg->AnchorMin(), bg->AnchorMax());
+      copy->SetSizeDelta(bg->SizeDelta());
+      copy->SetLocalPosition(bg->LocalPosition());
+      copy->SetLocalScale(bg->LocalScale());
+      auto* image = copy->AddComponent<Engine::Image>();
+      image->SetSprite(picture->GetSprite());
+      image->SetRaycastTarget(false);
+    }
+  }
+  cover->SetAsLastSibling();
+  cover_ = cover.get();
+}
+
+void GameUI::Uncover() {
+  if (Engine::Node* cover = cover_.Get()) cover->Destroy();
+  cover_.Reset();
+}
 
 void GameUI::OnDestroy() {
   DestroyEvent();
@@ -98,6 +130,7 @@ Engine::Task<void> GameUI::RunStart(std::shared_ptr<GameUI> self) {
     Engine::Task<void> steps = RunStartSteps(self);
     co_await steps;
   } catch (...) {
+    self->Uncover();
     self->startDone_.TrySetException(std::current_exception());
     throw;
   }
@@ -148,6 +181,7 @@ Engine::Task<void> GameUI::RunStartSteps(std::shared_ptr<GameUI> self) {
   self->UpdatePKLabel();
   self->InitEvent();
   RelicManager::ExecuteOnlyOnce();
+  self->Uncover();
 
   Engine::Task<void> intro = RunIntro(self);
   co_await intro;

@@ -102,6 +102,11 @@ class GameUI : public Engine::Component {
   // Completes once the start sequence has run to the first turn's start (with its failure, if it
   // failed); before Start, and while it runs, it is pending.
   Engine::Task<void> Started() const { return startDone_.GetTask(); }
+  // While the start sequence builds the screen's views, a cover over the whole screen shows only its
+  // background (and takes the pointer), so that the first picture of the screen shows it whole:
+  // board, hero, enemy, shop and buttons. It goes before the level intro, or when the sequence fails.
+  static constexpr const char* CoverName = "StartCover";
+  bool Covered() const { return cover_.Get() != nullptr; }
 
   void InitButton();
   void InitEvent();
@@ -159,7 +164,11 @@ class GameUI : public Engine::Component {
   static Engine::Task<void> RunAdVideoClosed(std::shared_ptr<GameUI> self, RewardedAdMgr::AdvID advID, bool isReward);
   void BindClick(Engine::Button* button, void (GameUI::*handler)());
 
+  void Cover();
+  void Uncover();
+
   Engine::TaskSource<void> startDone_;
+  Engine::Ref<Engine::Node> cover_;
   // Taken by OnEnemyTurn: the turn-change phase the end-turn press began.
   PhaseScope pendingTurnChange_;
   // The top bar whose listeners InitEvent registered.
