@@ -3,12 +3,23 @@
 // popup flag the character card holds until it is closed.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "Game/Board/GameUI.h"
+#include "Game/Panels/AdvConfirmUI.h"
+#include "Game/Panels/AdvUI.h"
 #include "Game/Panels/CharacterUI.h"
 #include "Game/Panels/RelicUI.h"
+#include "Game/Panels/ResultUI.h"
+#include "Game/Panels/SaleUI.h"
+#include "Game/Panels/SetupUI.h"
 #include "Game/Panels/StartUI.h"
 #include "Game/Relics/RelicMap.h"
+#include "Game/Relics/SelectRelicUI.h"
 #include "Game/State/GameLogic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
 #include "src/Game/Panels/PanelFixture.h"
 
 namespace {
@@ -120,6 +131,44 @@ TEST_F(PopupsTest, TheRelicDetailShowsTheRelicAndClosesByItsButton) {
   ASSERT_TRUE(h.Click(panel->Close->GetNode()));
   h.Step();
   EXPECT_FALSE(IsOpen<RelicUI>());
+}
+
+// Every popup that takes the pointer looks alike: the board behind it is dimmed the same way by a
+// backdrop over the whole screen, which also keeps a second popup from being opened through it.
+TEST_F(PopupsTest, EveryPopupDimsTheScreenAlikeAndHoldsThePointer) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Engine::Component>()> push;
+  } cases[] = {
+      {"SaleUI", [this] { return Push<SaleUI>(); }},     {"CharacterUI", [this] { return Push<CharacterUI>(); }},
+      {"RelicUI", [this] { return Push<RelicUI>(); }},   {"SetupUI", [this] { return Push<SetupUI>(); }},
+      {"AdvUI", [this] { return Push<AdvUI>(); }},       {"AdvConfirmUI", [this] { return Push<AdvConfirmUI>(); }},
+      {"ResultUI", [this] { return Push<ResultUI>(); }}, {"SelectRelicUI", [this] { return Push<SelectRelicUI>(); }},
+      {"StartUI", [this] { return Push<StartUI>(); }},
+  };
+  std::optional<Engine::Color> dim;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<Engine::Component> panel = c.push();
+    ASSERT_TRUE(panel);
+    h.Step();
+    Engine::Node* root = panel->GetNode();
+    ASSERT_FALSE(root->Children().empty());
+    Engine::Node* backdrop = root->Children().front().get();
+    auto* image = backdrop->GetComponent<Engine::Image>();
+    ASSERT_TRUE(image) << "a backdrop first";
+    EXPECT_TRUE(image->RaycastTarget());
+    Engine::Rect r = Engine::RectLayout::WorldBounds(*backdrop);
+    EXPECT_LE(r.x, 0);
+    EXPECT_LE(r.y, 0);
+    EXPECT_GE(r.x + r.w, 1080);
+    EXPECT_GE(r.y + r.h, 2340);
+    if (!dim) dim = image->GetColor();
+    EXPECT_EQ(image->GetColor(), *dim) << "dimmed as the others are";
+    EXPECT_EQ(h.HitAt({20, 20}), backdrop) << "the pointer goes no further";
+    root->Destroy();
+    h.Step();
+  }
 }
 
 }  // namespace

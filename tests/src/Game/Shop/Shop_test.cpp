@@ -321,7 +321,9 @@ TEST_F(ShopTest, ASpinClosesEveryOpenUnitPopup) {
   std::shared_ptr<SaleUI> sale = Await(Stack()->PushAsync<SaleUI>(SaleUI::ResPath));
   ASSERT_TRUE(sale);
   Await(sale->Init(0));
-  Spin();
+  // The popups' backdrop holds the pointer, so the spin is started by its handler.
+  Screen()->OnPKClick();
+  ASSERT_TRUE(Settle("the spin"));
   EXPECT_FALSE(Stack()->Exists<SaleUI>()) << "both popups closed, not only the topmost";
   EXPECT_FALSE(Flags().isPopup);
 }
