@@ -78,6 +78,9 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
       }
       cp = (cp << 6) | (cb & 0x3F);
     }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
     if (!ok) {
       out.push_back(0xFFFD);
       ++i;
@@ -87,6 +90,27 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
     i += static_cast<size_t>(extra) + 1;
   }
   return out;
+}
+
+bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || ((c & 0xFFFE) == 0xFFFE && c <= 0x10FFFF); }
+
+char32_t ShownCodePoint(char32_t c, bool keepLineBreaks) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || IsNoncharacter(c)) return kReplacement;
+  if (c == U'\n' || c == U'\r') return keepLineBreaks ? c : kReplacement;
+  if (c == U'\t') return c;
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return kReplacement;  // control characters
+  return c;
+}
+
+std::vector<char32_t> DecodeShownText(std::string_view s, bool keepLineBreaks) {
+  std::vector<char32_t> cps = DecodeUtf8(s);
+  for (char32_t& c : cps) c = ShownCodePoint(c, keepLineBreaks);
+  return cps;
+}
+
+std::string ShownText(std::string_view s, bool keepLineBreaks) {
+  return EncodeUtf8(DecodeShownText(s, keepLineBreaks));
 }
 
 std::string EncodeUtf8(char32_t cp) {

@@ -35,8 +35,17 @@ std::string StrFormat(std::string_view pattern, const A&... args) {
   return detail::FormatIndexed(pattern, {detail::ToText(args)...});
 }
 
-// Splits UTF-8 into code points; invalid bytes become U+FFFD.
+// Splits UTF-8 into code points; what is not UTF-8 (a stray or missing continuation byte, an overlong
+// form, a surrogate, a value past U+10FFFF) becomes U+FFFD, one for each byte it takes.
 std::vector<char32_t> DecodeUtf8(std::string_view s);
+
+// Text as a label shows it, from any bytes: valid Unicode in which noncharacters (U+FFFE, U+FFFF,
+// U+FDD0..U+FDEF, ...), control characters other than tab and, unless keepLineBreaks, the line
+// breaks "\n" and "\r" are U+FFFD. Labels lay out only such text, so what they measure they draw.
+bool IsNoncharacter(char32_t c);
+char32_t ShownCodePoint(char32_t c, bool keepLineBreaks = true);
+std::vector<char32_t> DecodeShownText(std::string_view s, bool keepLineBreaks = true);
+std::string ShownText(std::string_view s, bool keepLineBreaks = true);
 std::string EncodeUtf8(char32_t cp);
 std::string EncodeUtf8(const std::vector<char32_t>& cps);
 

@@ -26,7 +26,14 @@ std::vector<bool> BreakOpportunities(std::span<const char32_t> text) {
   if (n == 0) return out;
   static const bool ready = (init_linebreak(), true);
   (void)ready;
-  std::vector<utf32_t> units(text.begin(), text.end());
+  // The library takes 0xFFFF for the end of the text (and stops on an assertion when it meets it
+  // inside one); it is given only scalar values other than that.
+  std::vector<utf32_t> units(n);
+  for (size_t i = 0; i < n; ++i) {
+    const char32_t c = text[i];
+    const bool scalar = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    units[i] = scalar && c != 0xFFFF ? c : 0xFFFD;
+  }
   std::vector<char> brks(n);
   set_linebreaks_utf32(units.data(), n, "zh", brks.data());
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -58,6 +65,15 @@ std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const floa
     return w;
   };
   auto emit = [&](size_t b, size_t e) { lines.push_back({b, e, widthOf(b, e)}); };
+  auto skipSpaces = [&](size_t b) {
+    while (b < n && IsSpace(text[b])) ++b;
+    return b;
+  };
+  // Whether a line wrapped before b would start with a closing mark.
+  auto closingStarts = [&](size_t b) {
+    b = skipSpaces(b);
+    return b < n && IsClosingPunctuation(text[b]);
+  };
   const bool wrap = maxWidth > 0;
   const float limit = maxWidth + 0.01f;
   const std::vector<bool> canBreak = wrap ? BreakOpportunities(text) : std::vector<bool>(n, false);
@@ -86,20 +102,22 @@ std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const floa
     size_t brk = lastBreak;
     if (brk <= begin) {
       // None (a run wider than the line): break before c, moved back so that no closing mark starts
-      // the next line and no opening mark ends this one.
+      // the next line (spaces there are dropped, so a mark after them would) and no opening mark
+      // ends this one.
       brk = i;
-      while (brk > begin + 1 && (IsClosingPunctuation(text[brk]) || IsOpeningPunctuation(text[brk - 1]))) --brk;
-      if (IsClosingPunctuation(text[brk])) {
-        // Nothing can move down with it: let the closing marks overhang this line.
+      while (brk > begin + 1 && (closingStarts(brk) || IsOpeningPunctuation(text[brk - 1]))) --brk;
+      if (closingStarts(brk)) {
+        // Nothing can move down with it: let the closing marks (and spaces between them) overhang
+        // this line.
         brk = i;
-        while (brk < n && IsClosingPunctuation(text[brk])) ++brk;
+        while (closingStarts(brk)) brk = skipSpaces(brk) + 1;
       }
     }
     emit(begin, brk);
+    begin = skipSpaces(brk);  // a wrapped line does not start with spaces
     // Overhanging marks may reach a line break: it ends the line just emitted, not a new empty one.
-    if (brk < n && IsLineBreak(text[brk])) brk += (text[brk] == U'\r' && brk + 1 < n && text[brk + 1] == U'\n') ? 2 : 1;
-    begin = brk;
-    while (begin < n && IsSpace(text[begin])) ++begin;  // a wrapped line does not start with spaces
+    if (begin < n && IsLineBreak(text[begin]))
+      begin += (text[begin] == U'\r' && begin + 1 < n && text[begin + 1] == U'\n') ? 2 : 1;
     i = begin;
     width = 0;
     lastBreak = 0;

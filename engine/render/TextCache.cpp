@@ -127,7 +127,9 @@ bool TextCache::Lay(std::string_view text, const TextStyle& style, Layout& out) 
   base.a = 1;
   for (size_t r = 0; r < runs.size() && r < 65535; ++r) {
     out.runColor.push_back(runs[r].color ? *runs[r].color : base);
-    for (char32_t c : DecodeUtf8(runs[r].text)) {
+    // Only what can be shown is laid out: the font gets each piece as a C string, so a NUL would
+    // end it early while the layout still made room for the rest.
+    for (char32_t c : DecodeShownText(runs[r].text)) {
       out.cps.push_back(c);
       out.run.push_back(static_cast<uint16_t>(r));
       out.advances.push_back(LineBreaker::IsLineBreak(c) ? 0.0f

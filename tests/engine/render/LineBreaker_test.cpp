@@ -53,6 +53,9 @@ TEST(LineBreaker, WrapsByCharacterKeepingPunctuationInItsPlace) {
       {"一二 ，三", 3, {"一", "二 ，", "三"}},
       {"一二 ：三", 3, {"一", "二 ：", "三"}},
       {"一二 。」三", 4, {"一", "二 。」", "三"}},
+      // Nor where a run wider than the line breaks by character: the marks after the space overhang.
+      {"一二三 。」", 3, {"一二", "三 。」"}},
+      {"三 。」 』\n四", 2, {"三 。」 』", "四"}},
       // Numbers and words stay whole where they fit; a word wider than the line breaks by character.
       {"得到+100金币", 4, {"得到", "+100", "金币"}},
       {"ab cde", 4, {"ab ", "cde"}},
@@ -74,6 +77,23 @@ TEST(LineBreaker, LineWidthsLeaveTrailingSpacesOut) {
   // One character wider than the line still gets a line of its own.
   std::vector<float> wide{9, 9, 1, 1, 1};
   EXPECT_EQ(LineBreaker::Break(cps, wide, 4).size(), 3u);
+}
+
+// libunibreak reads 0xFFFF as the end of the text and stops on an assertion when it finds one inside;
+// what is not a scalar value at all must not reach it either.
+TEST(LineBreaker, AnyCodePointIsTaken) {
+  const std::vector<std::vector<char32_t>> texts = {
+      {U'a', 0xFFFF, U'b'}, {U'对', U'手', 0xFFFF, U'甲'}, {0xFFFF, 0xFFFF},
+      {U'a', 0xD800, U'b'}, {U'a', 0x110000, U'b'},
+  };
+  for (const auto& text : texts) {
+    std::vector<float> adv(text.size(), 1.0f);
+    EXPECT_EQ(LineBreaker::BreakOpportunities(text).size(), text.size());
+    std::vector<TextLine> lines = LineBreaker::Break(text, adv, 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().begin, 0u);
+    EXPECT_EQ(lines.back().end, text.size());
+  }
 }
 
 }  // namespace

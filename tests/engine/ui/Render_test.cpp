@@ -2,6 +2,8 @@
 // runs, and the text texture cache. Pixels are checked at chosen points, not against a whole image.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
@@ -175,6 +177,51 @@ TEST(TextCache, ALabelIsRenderedOnceAndFadesWithoutRenderingAgain) {
   h.Draw();
   EXPECT_EQ(cache.RenderCount(), 4u);
   EXPECT_GE(b->Rendered()->LineCount(), 2);
+}
+
+// Text from outside (files, the stand-ins, the network) may hold anything: a label lays it out as it
+// will draw it, with what cannot be shown as U+FFFD.
+TEST(TextCache, WhatALabelMeasuresItDraws) {
+  FontLibrary probe;
+  if (!probe.Available()) GTEST_SKIP() << "no Chinese font installed";
+  Harness h;
+  TextCache& cache = h.Ui().Texts();
+  auto pixels = [&](std::string_view text, const TextStyle& style) {
+    std::vector<uint32_t> out;
+    SDL_Surface* s = cache.RenderSurface(text, style);
+    if (!s) return out;
+    out.push_back(static_cast<uint32_t>(s->w));
+    out.push_back(static_cast<uint32_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      out.insert(out.end(), row, row + s->w);
+    }
+    SDL_FreeSurface(s);
+    return out;
+  };
+  TextStyle wrapped;
+  wrapped.pixelSize = 40;
+  wrapped.wrapWidth = 100;
+  using namespace std::string_literals;
+  const std::string fffd = "\uFFFD";
+  struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"对手\uFFFF甲", "对手" + fffd + "甲"},  // a noncharacter in a wrapping label
+      {"ab\0cdef"s, "ab" + fffd + "cdef"},     // a NUL does not end the piece the font draws
+      {"名\x1b[1m字\x7f", "名" + fffd + "[1m字" + fffd},
+      {"\xed\xa0\x80金币", fffd + fffd + fffd + "金币"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    for (TextStyle style : {TextStyle{}, wrapped}) {
+      std::vector<uint32_t> got = pixels(c.text, style), want = pixels(c.shown, style);
+      ASSERT_FALSE(want.empty());
+      EXPECT_TRUE(got == want);
+      EXPECT_EQ(cache.Measure(c.text, style), cache.Measure(c.shown, style));
+    }
+  }
 }
 
 TEST(Render, WrappedLabelGrowsDownwardAndKeepsPunctuationOffLineStarts) {
