@@ -40,7 +40,8 @@ PixelSize Screen::OutputSize() { return S().pixels; }
 
 float Screen::PixelsPerUnit() {
   const Rect& v = S().view;
-  return v.w > 0 ? v.w / DesignWidth : 1.0f;
+  // A view that rounds to no pixels (a 1 x 1 output, a sliver) shows nothing at all.
+  return v.w > 0 && v.h > 0 ? v.w / DesignWidth : 0.0f;
 }
 
 Vec2 Screen::PixelToDesign(Vec2 p) {

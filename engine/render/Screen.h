@@ -29,6 +29,7 @@ class Screen {
   static Rect View();
   // The whole output in pixels, letterbox bars included (the device's screen or window).
   static PixelSize OutputSize();
+  // Output pixels per design unit; 0 while the view has no pixels.
   static float PixelsPerUnit();
 
   // Output pixel (y down) to design units (y up), and back.

@@ -139,10 +139,12 @@ void UiSystem::Draw() {
   painter_->Prepare(windowPoints_);
   tree_.Build();
   const std::vector<UiDrawItem>& items = tree_.Items();
-  // What the last graphic that covers the whole view opaquely hides is not drawn, nor cleared.
-  size_t first = 0;
+  // What the last graphic that covers the whole view opaquely hides is not drawn, nor cleared. A
+  // view with no pixels shows nothing at all: no graphic is drawn, no label laid out.
+  const bool noView = painter_->Scale() <= 0;
+  size_t first = noView ? items.size() : 0;
   bool covered = false;
-  for (size_t i = items.size(); painter_->OpaqueShortcuts() && i-- > 0;) {
+  for (size_t i = items.size(); !noView && painter_->OpaqueShortcuts() && i-- > 0;) {
     const UiDrawItem& item = items[i];
     Rect local;
     if (item.clip < 0 && item.graphic->DrawsOpaque(*painter_, item.alpha, local) &&

@@ -172,6 +172,7 @@ Color Harness::Frame::PixelAt(Vec2 design) const {
 
 int Harness::Frame::CountNear(Rect region, Color want, float tol) const {
   int n = 0;
+  if (Screen::PixelsPerUnit() <= 0) return 0;
   float step = 1.0f / Screen::PixelsPerUnit();
   for (float y = region.y; y < region.y + region.h; y += step) {
     for (float x = region.x; x < region.x + region.w; x += step) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/render/FontLibrary.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -222,6 +223,47 @@ TEST(TextCache, WhatALabelMeasuresItDraws) {
       EXPECT_EQ(cache.Measure(c.text, style), cache.Measure(c.shown, style));
     }
   }
+}
+
+// An output so thin that the letterboxed view rounds to no pixels shows nothing: no label is laid
+// out or rendered for it.
+TEST(Render, AViewWithNoPixelsDrawsNothing) {
+  FontLibrary probe;
+  if (!probe.Available()) GTEST_SKIP() << "no Chinese font installed";
+  const PixelSize outputs[] = {{1, 1}, {1080, 1}, {3000, 1}};
+  for (PixelSize output : outputs) {
+    SCOPED_TRACE(std::to_string(output.w) + "x" + std::to_string(output.h));
+    TestSupport::HarnessOptions o;
+    o.width = output.w;
+    o.height = output.h;
+    Harness h(o);
+    auto canvas = MakeCanvas("Canvas");
+    MakeBox(canvas.get(), "Box", {540, 1170}, {400, 400}, kRed);
+    auto label = Node::Create("Label", canvas.get());
+    RectLayout::Place(*label, {0, 0}, {100, 1000}, {880, 100});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("金币不足，无法开始战斗");
+    h.Draw();
+    EXPECT_EQ(Screen::View().w * Screen::View().h, 0);
+    EXPECT_EQ(Screen::PixelsPerUnit(), 0);
+    EXPECT_EQ(text->Rendered(), nullptr);
+    EXPECT_EQ(h.Ui().Texts().RenderCount(), 0u);
+    EXPECT_EQ(h.Ui().GetPainter().DrawCalls(), 0);
+  }
+  // A small view still draws.
+  TestSupport::HarnessOptions o;
+  o.width = 54;
+  o.height = 117;
+  Harness h(o);
+  auto canvas = MakeCanvas("Canvas");
+  auto label = Node::Create("Label", canvas.get());
+  RectLayout::Place(*label, {0, 0}, {100, 1000}, {880, 100});
+  auto* text = label->AddComponent<Text>();
+  text->SetText("金币不足");
+  h.Draw();
+  EXPECT_FLOAT_EQ(Screen::PixelsPerUnit(), 0.05f);
+  EXPECT_NE(text->Rendered(), nullptr);
+  EXPECT_GT(h.Ui().GetPainter().DrawCalls(), 0);
 }
 
 TEST(Render, WrappedLabelGrowsDownwardAndKeepsPunctuationOffLineStarts) {
