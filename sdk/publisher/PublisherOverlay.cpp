@@ -33,6 +33,43 @@ Node* MakeDialog(const std::shared_ptr<Node>& root, Vec2 panelSize) {
   return Overlay::AddBox(root.get(), "Panel", {0.5f, 0.5f}, {0, 0}, panelSize, Overlay::kPanel);
 }
 
+constexpr float kNicknameWidth = 480;
+constexpr float kScoreWidth = 200;
+constexpr int kSmallestScoreSize = 12;
+
+// A label that keeps to one line, as its text is written (no colour tags).
+Text* AddLineLabel(Node* box, const std::string& text, int fontSize, TextAnchor alignment) {
+  Text* label = Overlay::AddLabel(box, "Text", text, fontSize, Overlay::kInk, alignment);
+  label->SetWrap(false);
+  label->SetSupportRichText(false);
+  return label;
+}
+
+bool Fits(const Text* label, float width) { return label->PreferredSize().x <= width; }
+
+// A name too long for its box ends in "…" where it stops fitting.
+void ShortenToFit(Text* label, float width) {
+  if (Fits(label, width)) return;
+  const std::vector<char32_t> cps = DecodeUtf8(label->GetText());
+  auto shortened = [&](size_t n) { return EncodeUtf8(std::vector<char32_t>(cps.begin(), cps.begin() + n)) + "…"; };
+  size_t lo = 0, hi = cps.size();  // the longest prefix that fits is in [lo, hi)
+  while (hi - lo > 1) {
+    size_t mid = (lo + hi) / 2;
+    label->SetText(shortened(mid));
+    (Fits(label, width) ? lo : hi) = mid;
+  }
+  label->SetText(shortened(lo));
+}
+
+// A number is shown whole: a long one is set smaller until it fits.
+void ShrinkToFit(Text* label, float width) {
+  float w = label->PreferredSize().x;
+  if (w <= width) return;
+  int size = std::max(kSmallestScoreSize, static_cast<int>(label->FontSize() * width / w));
+  label->SetFontSize(size);
+  while (size > kSmallestScoreSize && !Fits(label, width)) label->SetFontSize(--size);
+}
+
 void AddRow(Node* list, int rank, const ScoreEntry& entry, float width) {
   Color shade = rank % 2 ? Color::RGBA8(236, 230, 218) : Color::RGBA8(244, 239, 230);
   Node* row =
@@ -40,10 +77,13 @@ void AddRow(Node* list, int rank, const ScoreEntry& entry, float width) {
   row->GetComponent<Image>()->SetRaycastTarget(false);  // presses reach the scroll view
   Node* rankBox = Overlay::AddArea(row, "Rank", {0, 0.5f}, {20, 0}, {120, kRowHeight});
   Overlay::AddLabel(rankBox, "Text", std::to_string(rank), 44, Overlay::kInk);
-  Node* nameBox = Overlay::AddArea(row, "Nickname", {0, 0.5f}, {170, 0}, {480, kRowHeight});
-  Overlay::AddLabel(nameBox, "Text", entry.nickname, 40, Overlay::kInk, TextAnchor::MiddleLeft);
-  Node* scoreBox = Overlay::AddArea(row, "Score", {1, 0.5f}, {-30, 0}, {200, kRowHeight});
-  Overlay::AddLabel(scoreBox, "Text", std::to_string(entry.score), 44, Overlay::kInk, TextAnchor::MiddleRight);
+  // Nicknames come from other players: one line of their row, whatever they hold.
+  Node* nameBox = Overlay::AddArea(row, "Nickname", {0, 0.5f}, {170, 0}, {kNicknameWidth, kRowHeight});
+  Text* name = AddLineLabel(nameBox, ShownText(entry.nickname, false), 40, TextAnchor::MiddleLeft);
+  ShortenToFit(name, kNicknameWidth);
+  Node* scoreBox = Overlay::AddArea(row, "Score", {1, 0.5f}, {-30, 0}, {kScoreWidth, kRowHeight});
+  Text* score = AddLineLabel(scoreBox, std::to_string(entry.score), 44, TextAnchor::MiddleRight);
+  ShrinkToFit(score, kScoreWidth);
 }
 
 }  // namespace

@@ -104,4 +104,79 @@ TEST_F(PublisherOverlayTest, TheLeaderboardListsTheStoredScoresAndCloses) {
   EXPECT_FALSE(Platform::IsLeaderboardOpen());
 }
 
+// Other players' nicknames and scores, from the per-user files, drawn as the board shows them: each
+// row keeps to its own line, a number is shown whole within its box, and what cannot be shown is
+// U+FFFD.
+class HostileLeaderboardTest : public PublisherOverlayTest {
+ protected:
+  void SetUp() override {
+    SdkTest::WriteText(folders.user / "sdk" / "publisher-account.json",
+                       R"({"version": 1, "unionId": "me", "openId": "me1", "nickname": "我\uffff", )"
+                       R"("scopes": ["basic_info"]})");
+    std::string rows;
+    for (const auto& [id, nickname, score] : kRows) {
+      if (!rows.empty()) rows += ", ";
+      rows += R"({"unionId": ")" + id + R"(", "nickname": ")" + nickname + R"(", "score": )" + score + "}";
+    }
+    SdkTest::WriteText(folders.user / "sdk" / "publisher-scores.json",
+                       R"({"version": 1, "boards": {")" + kBoard + R"(": [)" + rows + "]}}");
+    PublisherOverlayTest::SetUp();
+  }
+  struct Row {
+    std::string id, nickname, score;  // as the file holds them (JSON)
+  };
+  const std::vector<Row> kRows = {
+      {"a", R"(对手\uffff甲)", "9223372036854775807"},
+      {"b", R"(第一行\n第二行\r\n第三行)", "9999999999999"},
+      {"c", R"(前\u0000后)", "123456789"},
+      {"d", R"(<color=#ff000000>隐</color>\u001b[2J\u0085)", "99999999"},
+      {"e", "长长长长长长长长长长长长长长长长长长长长长", "2380"},
+      {"f", std::string(64, 'W'), "0"},
+      {"me", R"(我\uffff)", "-9223372036854775808"},
+  };
+};
+
+TEST_F(HostileLeaderboardTest, EachRowIsOneLineOfItsOwnAndNumbersShowWhole) {
+  Platform::OpenLeaderboard(kBoard, kPublicCollection);
+  ASSERT_NE(h->Require("SdkLeaderboard"), nullptr);
+  h->Draw();  // lays out and renders every label
+  const std::vector<std::string> shownNames = {
+      "对手\uFFFD甲",
+      "第一行\uFFFD第二行\uFFFD\uFFFD第三行",
+      "前\uFFFD后",
+      "<color=#ff000000>隐</color>\uFFFD[2J\uFFFD",
+      "长长长长长长长长长长长长长长长长长长长长长",
+      std::string(64, 'W'),
+      "我\uFFFD",
+  };
+  const std::vector<std::string> scores = {"9223372036854775807", "9999999999999", "123456789", "99999999", "2380", "0",
+                                           "-9223372036854775808"};
+  for (size_t i = 0; i < kRows.size(); ++i) {
+    const std::string row = "SdkLeaderboard/Panel/Viewport/List/LeaderboardRow" + std::to_string(i + 1) + "/";
+    SCOPED_TRACE(row);
+    Text* name = h->Require(row + "Nickname/Text")->GetComponent<Text>();
+    Text* score = h->Require(row + "Score/Text")->GetComponent<Text>();
+    // A name too long for its box ends in "…"; what is left of it is the name as written.
+    std::string shown = name->GetText();
+    const std::string ellipsis = "…";
+    if (shown.size() > ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
+      shown.resize(shown.size() - ellipsis.size());
+    EXPECT_EQ(shownNames[i].compare(0, shown.size(), shown), 0) << name->GetText();
+    EXPECT_GT(shown.size(), 0u);
+    EXPECT_EQ(score->GetText(), scores[i]);
+    for (Text* label : {name, score}) {
+      ASSERT_NE(label->Rendered(), nullptr);
+      const TextImage& image = *label->Rendered();
+      EXPECT_EQ(image.LineCount(), 1) << label->GetText();
+      EXPECT_LE(image.Width() - 2 * image.Padding(), label->GetNode()->RectSize().x) << label->GetText();
+      EXPECT_LE(image.Height() - 2 * image.Padding(), label->GetNode()->RectSize().y) << label->GetText();
+    }
+  }
+  // Names that fit are not shortened; scores that fit keep their size.
+  const std::string list = "SdkLeaderboard/Panel/Viewport/List/";
+  EXPECT_EQ(TextOf(list + "LeaderboardRow1/Nickname/Text"), shownNames[0]);
+  EXPECT_EQ(h->Require(list + "LeaderboardRow5/Score/Text")->GetComponent<Text>()->FontSize(), 44);
+  EXPECT_NE(TextOf(list + "LeaderboardRow6/Nickname/Text"), shownNames[5]);
+}
+
 }  // namespace
