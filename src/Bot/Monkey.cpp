@@ -34,10 +34,10 @@ std::string MonkeyReport::Line() const {
   char buf[256];
   std::snprintf(buf, sizeof buf,
                 "monkey: seed %llu, %lld events, %d checkpoints (%d idle screens, %d copy counts), %d bot turns, "
-                "level %d, %lld frames, %.1f s, %s",
+                "level %d, %lld frames (%lld drawn), %.1f s, %s",
                 static_cast<unsigned long long>(seed), static_cast<long long>(events), checkpoints, idleScreens,
-                copyCounts, botTurns, highestLevel, static_cast<long long>(frames), seconds,
-                violations.empty() ? "ok" : (std::to_string(violations.size()) + " violations").c_str());
+                copyCounts, botTurns, highestLevel, static_cast<long long>(frames), static_cast<long long>(framesDrawn),
+                seconds, violations.empty() ? "ok" : (std::to_string(violations.size()) + " violations").c_str());
   return buf;
 }
 
@@ -117,7 +117,20 @@ void Monkey::StartCount(bool runBegins) {
   inSpin_ = false;
 }
 
+void Monkey::DrawNowAndThen() {
+  const int screen = static_cast<int>(Look());
+  const void* top = TopPanelNode();
+  const bool changed = screen != lastScreen_ || top != lastTop_;
+  lastScreen_ = screen;
+  lastTop_ = top;
+  if (++sinceDraw_ < o_.drawEvery && !changed) return;
+  sinceDraw_ = 0;
+  d_.Runner().Ui().Draw();
+  ++report_.framesDrawn;
+}
+
 void Monkey::WatchFrame() {
+  DrawNowAndThen();
   // A new run starts a new count; between runs there is none.
   const void* run = GameUI::instance.Weak().lock().get();
   if (run != runKey_) {

@@ -12,6 +12,9 @@
 //     chest, a Goldhog a Crossbow ate, a gourd that grew (into a unit of one copy when the gourd
 //     stood for any, of none when it was wholly summoned); summons make no copy;
 //   - the game is never stuck: the bot can go on from wherever the monkey left it.
+// Headless frames are not drawn unless something reads them, so the monkey draws one itself every
+// few dozen frames and whenever the screen on top changes (a panel or a stand-in's screen opens or
+// closes): layout and drawing meet the random states too.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,11 +35,14 @@ struct MonkeyOptions {
   int checkEvery = 40;
   // After this many events in a row the bot plays a turn.
   int botEvery = 120;
+  // A frame is drawn at least every this many frames (and whenever the screen on top changes).
+  int drawEvery = 40;
 };
 
 struct MonkeyReport {
   int64_t events = 0;
   int64_t frames = 0;
+  int64_t framesDrawn = 0;
   int checkpoints = 0;
   // Checkpoints at which the flags were tested on an idle game screen, and the copies counted.
   int idleScreens = 0;
@@ -48,7 +54,7 @@ struct MonkeyReport {
 
   bool Ok() const { return violations.empty(); }
   // "monkey: seed S, E events, C checkpoints (I idle screens, K copy counts), B bot turns, level L,
-  // F frames, T s, ok|N violations"
+  // F frames (D drawn), T s, ok|N violations"
   std::string Line() const;
   uint64_t seed = 0;
 };
@@ -88,6 +94,8 @@ class Monkey {
   Engine::Vec2 AnyPoint() { return dice_.Chance(0.5) ? TargetPoint() : RandomPoint(); }
   void ReleaseAll();
   void WatchFrame();
+  // Draws the frame just stepped when it is due or the screen on top changed.
+  void DrawNowAndThen();
   // A new count: from a fresh pool and the starting board when a run begins, else from the next
   // checkpoint's own count.
   void StartCount(bool runBegins);
@@ -105,6 +113,10 @@ class Monkey {
   std::vector<std::pair<std::weak_ptr<Engine::Node>, bool>> cards_;  // offer card, on sale
   std::vector<Standing> standing_;                                   // at the last frame
   bool inSpin_ = false;                                              // at the last frame
+  // Drawing: frames since the last draw, and the screen on top at the last frame.
+  int sinceDraw_ = 0;
+  int lastScreen_ = -1;
+  const void* lastTop_ = nullptr;
   const void* runKey_ = nullptr;
 };
 

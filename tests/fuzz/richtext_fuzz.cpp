@@ -1,6 +1,8 @@
-// Label text from templates and tables: the rich-text parser and the line breaker take any bytes.
+// Label text from templates, tables and outside files: the rich-text parser, the line breaker and
+// the cleaning of what labels show take any bytes.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& l : lines) {
     if (l.begin > l.end || l.end > cps.size() || l.begin < last) __builtin_trap();
     last = l.end;
+  }
+  // What a label lays out: valid UTF-8 holding only what can be shown, the same when cleaned again.
+  std::string shown = Engine::ShownText(plain);
+  std::vector<char32_t> shownCps = Engine::DecodeUtf8(shown);
+  if (shownCps.size() != cps.size() || Engine::EncodeUtf8(shownCps) != shown) __builtin_trap();
+  for (char32_t c : shownCps) {
+    if (Engine::ShownCodePoint(c) != c) __builtin_trap();
   }
   return 0;
 }

@@ -52,11 +52,32 @@ TEST_P(MonkeyRun, RandomInputBreaksNothingAndTheBotGoesOn) {
   o.seed = GetParam();
   o.events = 400;
   Monkey monkey(d, o);
+  // The monkey draws now and then, and whenever the screen on top changes: frames nobody reads are
+  // not drawn otherwise, and what only drawing does (layout, text) would never meet its states.
+  int64_t longestUndrawn = 0, undrawn = 0, changes = 0, changesDrawn = 0;
+  uint64_t drawn = h.Ui().FramesDrawn();
+  std::pair<Screen, const void*> top{Look(), TopPanelNode()};
+  d.OnFrame([&] {
+    const bool draw = h.Ui().FramesDrawn() != drawn;
+    drawn = h.Ui().FramesDrawn();
+    undrawn = draw ? 0 : undrawn + 1;
+    longestUndrawn = std::max(longestUndrawn, undrawn);
+    std::pair<Screen, const void*> now{Look(), TopPanelNode()};
+    if (now != top) {
+      ++changes;
+      changesDrawn += draw;
+    }
+    top = now;
+  });
   MonkeyReport r = monkey.Run();
   for (const std::string& v : r.violations) ADD_FAILURE() << v;
   EXPECT_EQ(r.events, 400);
   EXPECT_GT(r.botTurns, 0);
   EXPECT_GT(r.checkpoints, 10);
+  EXPECT_LT(longestUndrawn, o.drawEvery);
+  EXPECT_GT(changes, 10);
+  EXPECT_EQ(changesDrawn, changes);
+  EXPECT_GE(r.framesDrawn, r.frames / o.drawEvery);
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(1, 2));
 
