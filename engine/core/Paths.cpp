@@ -1,11 +1,17 @@
 #include "engine/core/Paths.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
+#include <random>
 
 #include "engine/core/Log.h"
 
@@ -83,34 +89,133 @@ std::optional<std::string> ReadFileText(const fs::path& p, size_t maxBytes) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-bool WriteFileAtomic(const fs::path& p, const void* data, size_t size) {
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp";
+
+// A token of this process in the names of its temporaries: a temporary that carries this
+// process's id but another token was left by an earlier process that had the same id.
+const std::string& ProcessToken() {
+  static const std::string token = [] {
+    std::random_device rd;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(rd()));
+    return std::string(buf);
+  }();
+  return token;
+}
+
+std::atomic<uint64_t> temporaryCount{0};
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, at, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Whether a temporary named `entry` of the file `name` was left by a process that is gone.
+bool IsStaleTemporary(std::string_view entry, std::string_view name) {
+  if (entry.size() <= name.size() + kTempMark.size() || entry.substr(0, name.size()) != name ||
+      entry.substr(name.size(), kTempMark.size()) != kTempMark) {
+    return false;
+  }
+  std::string_view rest = entry.substr(name.size() + kTempMark.size());
+  size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 9 || (digits < rest.size() && rest[digits] != '-')) return false;
+  const long pid = std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10);
+  if (pid <= 0) return false;
+  rest.remove_prefix(digits);
+  if (pid == static_cast<long>(::getpid())) {
+    const std::string mine = "-" + ProcessToken() + "-";
+    return rest.substr(0, mine.size()) != mine;
+  }
+  // Alive (or another user's, which cannot be signalled): it may be writing now.
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& p, const void* data, size_t size, std::string* why) {
+  const auto fail = [why](const std::string& text) {
+    if (why)
+      *why = text;
+    else
+      Log::Error(text);
+    return false;
+  };
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  fs::path tmp = p;
-  tmp += ".tmp" + std::to_string(::getpid());
-  {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-      Log::Error("cannot write " + tmp.string());
-      return false;
-    }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-      fs::remove(tmp, ec);
-      Log::Error("cannot write " + tmp.string());
-      return false;
-    }
+  // Created here and now, never through a link; a name that is taken is never opened.
+  fs::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = p;
+    tmp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + ProcessToken() + "-" +
+           std::to_string(temporaryCount.fetch_add(1) + 1);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+  }
+  if (fd < 0) return fail("cannot write " + tmp.string() + ": " + std::strerror(errno));
+  bool ok = WriteAll(fd, data, size);
+  int err = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (!ok) {
+    fs::remove(tmp, ec);
+    return fail("cannot write " + tmp.string() + ": " + std::strerror(err ? err : EIO));
   }
   fs::rename(tmp, p, ec);
   if (ec) {
+    const std::string reason = ec.message();
     fs::remove(tmp, ec);
-    Log::Error("cannot replace " + p.string());
-    return false;
+    return fail("cannot replace " + p.string() + ": " + reason);
   }
   return true;
+}
+
+int RemoveStaleTemporaries(const fs::path& p) {
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  const std::string name = p.filename().string();
+  if (name.empty()) return 0;
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (!IsStaleTemporary(entry, name)) continue;
+    std::error_code kind;
+    fs::file_status status = fs::symlink_status(it->path(), kind);
+    if (kind || (!fs::is_regular_file(status) && !fs::is_symlink(status))) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) ++removed;
+  }
+  return removed;
+}
+
+fs::path KeepAside(const fs::path& p) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(p, ec)) || ec) return {};
+  for (int i = 1; i <= 100; ++i) {
+    fs::path aside = p;
+    aside += ".unreadable" + (i > 1 ? std::to_string(i) : std::string());
+    // A hard link never replaces a file that is there already; the name is then dropped.
+    if (::link(p.c_str(), aside.c_str()) == 0) {
+      ::unlink(p.c_str());
+      return aside;
+    }
+    if (errno == EEXIST) continue;
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    fs::rename(p, aside, ec);  // a file system without hard links
+    return ec ? fs::path() : aside;
+  }
+  return {};
 }
 
 }  // namespace Engine

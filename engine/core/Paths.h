@@ -25,10 +25,23 @@ class Paths {
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p, size_t maxBytes = size_t{512} << 20);
 std::optional<std::string> ReadFileText(const std::filesystem::path& p, size_t maxBytes = size_t{64} << 20);
 // Writes to a temporary file beside `p`, then renames it over `p`: readers see the old or the new
-// content, never half of it. Creates missing parent folders.
-bool WriteFileAtomic(const std::filesystem::path& p, const void* data, size_t size);
-inline bool WriteFileAtomic(const std::filesystem::path& p, const std::string& s) {
-  return WriteFileAtomic(p, s.data(), s.size());
+// content, never half of it. Creates missing parent folders. The temporary
+// ("<name>.tmp<pid>-<token>-<n>") is created exclusively and never opened through a link, so a link
+// planted beside `p` neither receives the bytes nor replaces `p`. On failure `why` (when given)
+// says what went wrong and nothing is logged; without it one error line is logged.
+bool WriteFileAtomic(const std::filesystem::path& p, const void* data, size_t size, std::string* why = nullptr);
+inline bool WriteFileAtomic(const std::filesystem::path& p, const std::string& s, std::string* why = nullptr) {
+  return WriteFileAtomic(p, s.data(), s.size(), why);
 }
+
+// Removes the temporaries that WriteFileAtomic left beside `p` in processes that are gone (a kill
+// between the write and the rename). Those of a live process, which may be writing now (several
+// games may share one folder), are left alone. Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& p);
+
+// Moves an unreadable file aside ("<name>.unreadable", "<name>.unreadable2", ...), never replacing
+// a file kept aside earlier, so that the next write does not overwrite what it held. Only regular
+// files are moved. The path it now has, or empty when it could not be moved.
+std::filesystem::path KeepAside(const std::filesystem::path& p);
 
 }  // namespace Engine

@@ -33,6 +33,7 @@ void EnsureLoaded() {
   store.values.clear();
   std::error_code ec;
   auto path = FilePath();
+  RemoveStaleTemporaries(path);
   if (!std::filesystem::exists(path, ec)) return;
   auto text = ReadFileText(path, kMaxFileBytes);
   std::vector<int> skipped;

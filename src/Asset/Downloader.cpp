@@ -112,11 +112,12 @@ class FolderLock {
   ~FolderLock() {
     if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
   }
-  // Takes the lock at once or not at all; `why` says what stood in the way.
+  // Takes the lock at once or not at all; `why` says what stood in the way. The lock file is never
+  // opened through a link (a dangling one would create a file outside the folder).
   bool TryLock(const fs::path& path, std::string& why) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd_ < 0) {
       why = "cannot open " + path.string() + ": " + std::strerror(errno);
       return false;

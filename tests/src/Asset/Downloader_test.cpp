@@ -501,6 +501,26 @@ TEST_F(DownloaderTest, OneUpdaterPerFolder) {
   EXPECT_EQ(RunInit(), Result::E_Success) << "once the folder is free";
 }
 
+TEST_F(DownloaderTest, TheFolderLockIsNeverTakenThroughALink) {
+  const std::string a = Content("a", 0);
+  InstallUpdateCopy(Catalogue(1, {{"a", a}}), {{"a", a}});
+  Publish(2, Catalogue(2, {{"a", Content("a", 1)}}), {{"a", Content("a", 1)}});
+  const std::vector<std::string> before = Files(UpdateDir());
+  const fs::path lock = root / "user" / Downloader::LockFileName;
+  const fs::path outside = root / "outside.lock";
+  for (bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file outside");
+    fs::remove(outside);
+    if (!dangling) WriteAll(outside, "");
+    fs::create_symlink(outside, lock);
+    ExpectRefusedAtOnce("cannot open", before);
+    EXPECT_EQ(fs::exists(outside), !dangling) << "nothing is made outside the folder";
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(lock)));
+    fs::remove(lock);
+  }
+  EXPECT_EQ(RunInit(), Result::E_Success) << "with a plain lock file";
+}
+
 TEST_F(DownloaderTest, ADrippingServerCannotHoldARequestPastItsDeadline) {
   // A byte every 20 ms never stalls; the deadline (a floor of 300 ms here, the size adding
   // nearly nothing at this rate) ends each attempt.
