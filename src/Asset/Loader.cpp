@@ -195,7 +195,8 @@ AssetRef* Loader::LoadRecordOnce(const std::string& path, std::type_index type) 
   std::vector<std::shared_ptr<BundleRef>> held;
   for (const auto& bundle : bundles) {
     if (!bundle->IsOpen() &&
-        !Accept(*bundle, Engine::AssetBundle::LoadFromFile(BundlePath(bundle->witch, bundle->bundle.Name)))) {
+        (!SizeOnDiskMatches(*bundle) ||
+         !Accept(*bundle, Engine::AssetBundle::LoadFromFile(BundlePath(bundle->witch, bundle->bundle.Name))))) {
       LetGo(record.get(), held);
       return nullptr;
     }
@@ -295,12 +296,24 @@ Engine::Task<bool> Loader::OpenBundleAsync(std::shared_ptr<BundleRef> bundle) {
 }
 
 Engine::Task<bool> Loader::OpenBundleFile(std::shared_ptr<BundleRef> bundle) {
+  if (!SizeOnDiskMatches(*bundle)) co_return false;
   Engine::Task<std::shared_ptr<Engine::AssetBundle>> opening =
       Engine::AssetBundle::LoadFromFileAsync(BundlePath(bundle->witch, bundle->bundle.Name));
   std::shared_ptr<Engine::AssetBundle> opened = co_await opening;
   bundle->pendingOpen.reset();
   if (bundle->IsOpen()) co_return true;  // a synchronous load opened (and checked) it meanwhile
   co_return Accept(*bundle, std::move(opened));
+}
+
+bool Loader::SizeOnDiskMatches(BundleRef& bundle) {
+  if (!bundle.mustMatch || bundle.retired) return true;
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(BundlePath(bundle.witch, bundle.bundle.Name), ec);
+  if (ec || (bundle.bundle.Size >= 0 && size == static_cast<uintmax_t>(bundle.bundle.Size))) return true;
+  const char* copy = bundle.witch == BaseOrUpdate::Update ? "update copy" : "packaged copy";
+  DropUpdateCopy(Engine::StrFormat("bundle {0} ({1}) has {2} bytes on disk, its catalogue entry {3} bytes",
+                                   bundle.bundle.Name, copy, size, bundle.bundle.Size));
+  return false;
 }
 
 bool Loader::Accept(BundleRef& bundle, std::shared_ptr<Engine::AssetBundle> opened) {

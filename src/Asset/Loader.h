@@ -115,6 +115,10 @@ class Loader : public Singleton<Loader>, public ILoader {
   // of use meanwhile, or when a bundle of the update catalogue does not match its entry (which
   // drops the update copy).
   bool Accept(BundleRef& bundle, std::shared_ptr<Engine::AssetBundle> opened);
+  // Whether a bundle that must match its entry has the entry's size on disk, checked before the
+  // file is read (a file grown to gigabytes would otherwise be read whole for its CRC); a
+  // mismatch drops the update copy. A file that cannot be looked at is left to the opening.
+  bool SizeOnDiskMatches(BundleRef& bundle);
   // Stops using the update copy for the rest of the run (see the top of this file).
   void DropUpdateCopy(const std::string& reason);
   static bool Hold(BundleRef& bundle, AssetRef* record);

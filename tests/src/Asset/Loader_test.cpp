@@ -333,6 +333,33 @@ TEST_F(LoaderTest, ADamagedBundleDropsTheUpdateCopyForTheRunAndTheLoadReadsThePa
   }
 }
 
+TEST_F(LoaderTest, ABundleGrownPastItsEntryIsRefusedByItsSizeBeforeAnythingReadsIt) {
+  WriteStandardPackage();
+  const Copy update = UpdateOf(" v2");
+  const fs::path texts = User() / "bundles" / "texts.bundle";
+  for (bool async : {false, true}) {
+    SCOPED_TRACE(async ? "asynchronous loads" : "synchronous loads");
+    Engine::AssetBundle::UnloadAllAssetBundles(true);
+    Engine::Prefs::DeleteKey(Loader::DownloadFlagKey);
+    update.Write(User());
+    fs::resize_file(texts, fs::file_size(texts) + (uintmax_t{256} << 20));  // sparse: nothing to read there
+    Loader fresh;
+    Await(fresh.LoadConfigData());
+    ASSERT_TRUE(fresh.UpdateData);
+    LogCapture log;
+    const uint64_t readsBefore = Engine::AssetBundle::FileReads();
+    auto card = async ? Await(fresh.Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab"))
+                      : fresh.Clone("Assets/Pellmont/Res/Prefabs/Card.prefab");
+    ASSERT_TRUE(card) << "served by the packaged copy";
+    EXPECT_EQ(card->GetComponent<Marker>()->label, "Card");
+    EXPECT_TRUE(log.Contains("texts.bundle (update copy) has", LogLevel::Error));
+    EXPECT_FALSE(fresh.UpdateCopyUsable());
+    for (const auto& open : Engine::AssetBundle::AllLoaded()) EXPECT_NE(open->FileSize(), fs::file_size(texts));
+    // The packaged bundles the card needs are read; the grown file is not.
+    EXPECT_EQ(Engine::AssetBundle::FileReads() - readsBefore, 2u);
+  }
+}
+
 TEST_F(LoaderTest, AnUnfinishedUpdateLeavesTheUpdateCopyUnused) {
   WriteStandardPackage();
   Copy update;
