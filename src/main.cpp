@@ -8,6 +8,7 @@
 #include "Main/StartScene.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/StopSignals.h"
 #include "engine/app/WindowRunner.h"
 #include "engine/audio/AudioSystem.h"
 
@@ -23,8 +24,14 @@ int main(int argc, char** argv) {
     std::printf("%s", AppOptions::Usage());
     return 0;
   }
+  if (!options->CheckFolders(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
   if (options->bot || options->monkey) {
-    // One of the game's own players, headless (`--bot SEED`, `--monkey EVENTS`).
+    // One of the game's own players, headless (`--bot SEED`, `--monkey EVENTS`). Ctrl+C or SIGTERM
+    // ends it at the next frame with its report so far.
+    Engine::StopSignals stop;
     Veltrane::Bot::Session session(*options);
     Engine::HeadlessRunner runner(session.Options());
     Engine::AudioOptions silent;
@@ -34,6 +41,7 @@ int main(int argc, char** argv) {
     return session.Run(runner);
   }
   if (options->headless) {
+    Engine::StopSignals stop;
     Engine::HeadlessRunner runner(*options);
     if (!runner.Ok()) return 1;
     Engine::AudioOptions silent;

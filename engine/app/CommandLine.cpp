@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 namespace Engine {
 namespace {
@@ -105,6 +106,18 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
   if (levelsGiven && !o.bot) return refuse("--levels goes with --bot");
   if (!o.shots.empty() && !o.bot && !o.monkey) return refuse("--shots goes with --bot or --monkey");
   return o;
+}
+
+bool AppOptions::CheckFolders(std::string* error) const {
+  if (packageDir.empty()) return true;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(packageDir, ec);
+  if (std::filesystem::is_directory(status)) return true;
+  if (error) {
+    *error = "--package-dir " + packageDir + (std::filesystem::exists(status) ? ": not a folder" : ": no such folder") +
+             " (the folder that holds the packaged bundles and sdk.json)";
+  }
+  return false;
 }
 
 }  // namespace Engine

@@ -29,6 +29,9 @@ struct AppOptions {
   // Parses argv; on a bad argument returns nullopt and sets `error`.
   static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string* error);
   static std::optional<AppOptions> Parse(int argc, char** argv, std::string* error);
+  // Whether the folders the options name are there to be used (--package-dir an existing folder);
+  // false with `error` set otherwise. Looks at the file system, unlike Parse.
+  bool CheckFolders(std::string* error) const;
   static const char* Usage();
 };
 

@@ -1,5 +1,6 @@
 #include "engine/app/HeadlessRunner.h"
 
+#include "engine/app/StopSignals.h"
 #include "engine/core/Log.h"
 #include "engine/render/PixelMemory.h"
 
@@ -22,7 +23,11 @@ HeadlessRunner::~HeadlessRunner() {
 int HeadlessRunner::Run() {
   const AppOptions& o = app_->Options();
   int frames = o.frames >= 0 ? o.frames : 120;
-  app_->StepFrames(frames);
+  for (int i = 0; i < frames && !app_->QuitRequested(); ++i) {
+    if (int signal = StopSignals::Received()) return StopSignals::ExitCode(signal);
+    app_->StepFrame();
+  }
+  if (int signal = StopSignals::Received()) return StopSignals::ExitCode(signal);
   if (o.screenshot.empty()) return 0;
   if (ui_->FramesDrawn() == 0 || !ui_->DrawEachFrame()) ui_->Draw();
   if (!device_->SaveScreenshot(o.screenshot)) return 1;

@@ -28,7 +28,8 @@ class HeadlessRunner {
   // Steps the frames the options ask for (120 when unset, stopping early if the app quits), then
   // draws the last and saves it as the options' screenshot when one is named. Frames nobody reads
   // are not drawn (see UiSystem::DrawEachFrame). Returns the process exit code: 0, or 1 when the
-  // screenshot could not be written.
+  // screenshot could not be written. A stop signal (StopSignals) ends it before its next frame,
+  // with the signal's exit code and no screenshot.
   int Run();
   // The current state as a new RGBA32 surface (the caller frees it; null on failure): drawn now,
   // or, while every frame is drawn, the frame the loop drew last.

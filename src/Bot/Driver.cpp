@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Bot/Look.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -76,6 +77,7 @@ bool Driver::Reachable(const Node* node) {
 
 void Driver::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    if (int signal = Engine::StopSignals::Received()) throw Interrupted{signal};
     // The rewarded-video stand-in reports from its own thread: its reports are in before the frame
     // that hands them to the game, so a seed plays the same way on every machine.
     Sdk::Ads::AdMediation::WaitForCallbacks();

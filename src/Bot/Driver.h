@@ -33,6 +33,12 @@ class Dice {
   uint64_t state_;
 };
 
+// Thrown by Driver::Step when a stop signal (SIGINT, SIGTERM) has come: the players end their run
+// where it is and report it.
+struct Interrupted {
+  int signal = 0;
+};
+
 class Driver {
  public:
   explicit Driver(Engine::HeadlessRunner& runner);
@@ -53,6 +59,7 @@ class Driver {
   bool Reachable(const Engine::Node* node);
 
   // ---- frames ----
+  // Throws Interrupted, before the frame, once a stop signal has come (Engine::StopSignals).
   void Step(int frames = 1);
   // Steps until `done` holds (tested before each frame) or `maxFrames` pass; whether it held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames);

@@ -12,6 +12,7 @@
 #include "Game/State/ShopLogic.h"
 #include "Game/State/UnitPool.h"
 #include "Game/State/UnitPoolConfig.h"
+#include "engine/app/StopSignals.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTree.h"
 
@@ -38,7 +39,12 @@ std::string MonkeyReport::Line() const {
                 static_cast<unsigned long long>(seed), static_cast<long long>(events), checkpoints, idleScreens,
                 copyCounts, botTurns, highestLevel, static_cast<long long>(frames), static_cast<long long>(framesDrawn),
                 seconds, violations.empty() ? "ok" : (std::to_string(violations.size()) + " violations").c_str());
-  return buf;
+  return std::string(buf) + (interrupted ? ", interrupted" : "");
+}
+
+int MonkeyReport::ExitCode() const {
+  if (interrupted) return Engine::StopSignals::ExitCode(interrupted);
+  return Ok() ? 0 : 1;
 }
 
 Monkey::Monkey(Driver& driver, MonkeyOptions options) : d_(driver), o_(std::move(options)), dice_(o_.seed * 31 + 7) {
@@ -305,24 +311,28 @@ MonkeyReport Monkey::Run() {
   po.shots = o_.shots;
   Player bot(d_, po);
   int sinceBot = 0;
-  for (int64_t i = 0; i < o_.events; ++i) {
-    Event();
-    if ((i + 1) % o_.checkEvery == 0) Check();
-    if (++sinceBot >= o_.botEvery || (dice_.Chance(0.004))) {
-      sinceBot = 0;
-      Check();
-      if (!bot.PlayTurns(1)) {
-        Violation("the bot could not go on: " + bot.Why());
-        break;
+  try {
+    for (int64_t i = 0; i < o_.events; ++i) {
+      Event();
+      if ((i + 1) % o_.checkEvery == 0) Check();
+      if (++sinceBot >= o_.botEvery || (dice_.Chance(0.004))) {
+        sinceBot = 0;
+        Check();
+        if (!bot.PlayTurns(1)) {
+          Violation("the bot could not go on: " + bot.Why());
+          break;
+        }
+        ++report_.botTurns;
+        Check();
       }
-      ++report_.botTurns;
-      Check();
+      if (report_.violations.size() >= 50) break;
     }
-    if (report_.violations.size() >= 50) break;
+    // However it ended, the bot goes on from there.
+    Check();
+    if (report_.violations.empty() && !bot.PlayTurns(2)) Violation("the bot could not go on at the end: " + bot.Why());
+  } catch (const Interrupted& stop) {
+    report_.interrupted = stop.signal;
   }
-  // However it ended, the bot goes on from there.
-  Check();
-  if (report_.violations.empty() && !bot.PlayTurns(2)) Violation("the bot could not go on at the end: " + bot.Why());
   report_.highestLevel = std::max(bot.ReachedLevel(), report_.highestLevel);
   report_.frames = d_.Frames() - firstFrame;
   report_.seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -51,11 +51,15 @@ struct MonkeyReport {
   int highestLevel = 0;
   double seconds = 0;
   std::vector<std::string> violations;
+  // The stop signal that ended the run early, or 0.
+  int interrupted = 0;
 
   bool Ok() const { return violations.empty(); }
   // "monkey: seed S, E events, C checkpoints (I idle screens, K copy counts), B bot turns, level L,
-  // F frames (D drawn), T s, ok|N violations"
+  // F frames (D drawn), T s, ok|N violations", with ", interrupted" after a stop signal.
   std::string Line() const;
+  // 0, 1 for violations, 128 + the signal for an interrupted run.
+  int ExitCode() const;
   uint64_t seed = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "Game/State/GameLogic.h"
 #include "Game/State/Matrix.h"
 #include "Game/State/ShopLogic.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/Log.h"
 
 namespace Veltrane::Bot {
@@ -94,9 +95,15 @@ int64_t Worth(const OneUnit& u) { return u.attack > 0 ? u.attack : 3; }
 std::string PlayerResult::Line(uint64_t seed) const {
   char buf[160];
   std::snprintf(buf, sizeof buf, "bot: seed %llu, reached level %d, %s, %lld frames, %.1f s",
-                static_cast<unsigned long long>(seed), reachedLevel, end == End::Won ? "won" : "lost",
+                static_cast<unsigned long long>(seed), reachedLevel,
+                end == End::Won ? "won" : (end == End::Interrupted ? "interrupted" : "lost"),
                 static_cast<long long>(frames), seconds);
   return buf;
+}
+
+int PlayerResult::ExitCode() const {
+  if (end == End::Interrupted) return Engine::StopSignals::ExitCode(signal);
+  return end == End::SoftLock ? 1 : 0;
 }
 
 Player::Player(Driver& driver, PlayerOptions options) : d_(driver), o_(std::move(options)), dice_(o_.seed) {
@@ -111,12 +118,17 @@ PlayerResult Player::Play() {
   const auto start = Clock::now();
   const int64_t firstFrame = d_.Frames();
   PlayerResult r;
-  for (;;) {
-    Outcome out = Tick();
-    if (out == Outcome::Playing) continue;
-    r.end = out == Outcome::Won ? PlayerResult::End::Won
-                                : (out == Outcome::Lost ? PlayerResult::End::Lost : PlayerResult::End::SoftLock);
-    break;
+  try {
+    for (;;) {
+      Outcome out = Tick();
+      if (out == Outcome::Playing) continue;
+      r.end = out == Outcome::Won ? PlayerResult::End::Won
+                                  : (out == Outcome::Lost ? PlayerResult::End::Lost : PlayerResult::End::SoftLock);
+      break;
+    }
+  } catch (const Interrupted& stop) {
+    r.end = PlayerResult::End::Interrupted;
+    r.signal = stop.signal;
   }
   r.reachedLevel = reachedLevel_;
   r.frames = d_.Frames() - firstFrame;

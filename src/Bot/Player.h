@@ -33,18 +33,20 @@ struct PlayerOptions {
 };
 
 struct PlayerResult {
-  enum class End { Won, Lost, SoftLock };
+  enum class End { Won, Lost, SoftLock, Interrupted };
   End end = End::SoftLock;
+  // For an interrupted run: the signal that stopped it.
+  int signal = 0;
   int reachedLevel = 0;
   int64_t frames = 0;
   double seconds = 0;
   // For a soft lock: what was on screen and which flags were set.
   std::string why;
 
-  // "bot: seed S, reached level L, won|lost, F frames, T s" (a soft lock reads "lost").
+  // "bot: seed S, reached level L, won|lost|interrupted, F frames, T s" (a soft lock reads "lost").
   std::string Line(uint64_t seed) const;
-  // 0 when the bot played to its end, 1 for a soft lock.
-  int ExitCode() const { return end == End::SoftLock ? 1 : 0; }
+  // 0 when the bot played to its end, 1 for a soft lock, 128 + the signal for an interrupted run.
+  int ExitCode() const;
 };
 
 class Player {

@@ -8,6 +8,7 @@
 #include "Bot/Driver.h"
 #include "Bot/Monkey.h"
 #include "Bot/Player.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/Log.h"
 
 namespace Veltrane::Bot {
@@ -49,9 +50,11 @@ int Session::Run(Engine::HeadlessRunner& runner) {
     Monkey monkey(driver, mo);
     MonkeyReport report = monkey.Run();
     for (const std::string& v : report.violations) std::fprintf(stderr, "monkey: %s\n", v.c_str());
+    if (report.interrupted)
+      std::fprintf(stderr, "monkey: stopped by %s\n", Engine::StopSignals::Name(report.interrupted));
     std::printf("%s\n", report.Line().c_str());
     std::fflush(stdout);
-    return report.Ok() ? 0 : 1;
+    return report.ExitCode();
   }
   PlayerOptions po;
   po.seed = *options_.bot;
@@ -59,7 +62,9 @@ int Session::Run(Engine::HeadlessRunner& runner) {
   po.shots = options_.shots;
   Player player(driver, po);
   PlayerResult result = player.Play();
-  if (!options_.screenshot.empty() && !runner.Screenshot(options_.screenshot)) {
+  const bool interrupted = result.end == PlayerResult::End::Interrupted;
+  if (interrupted) std::fprintf(stderr, "bot: stopped by %s\n", Engine::StopSignals::Name(result.signal));
+  if (!interrupted && !options_.screenshot.empty() && !runner.Screenshot(options_.screenshot)) {
     std::fprintf(stderr, "bot: the screenshot %s could not be written\n", options_.screenshot.c_str());
   }
   if (result.end == PlayerResult::End::SoftLock) std::fprintf(stderr, "bot: soft lock: %s\n", result.why.c_str());

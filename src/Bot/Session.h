@@ -19,7 +19,9 @@ class Session {
 
   const Engine::AppOptions& Options() const { return options_; }
   // Plays on a runner made with Options() over the built start scene; prints the report and
-  // returns the process's exit code.
+  // returns the process's exit code. While an Engine::StopSignals lives, SIGINT or SIGTERM ends
+  // the run before its next frame with the report so far (exit code 130 or 143); the folder of its
+  // own goes with the session either way.
   int Run(Engine::HeadlessRunner& runner);
 
  private:
