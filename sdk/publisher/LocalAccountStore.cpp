@@ -79,14 +79,17 @@ std::string LocalAccountStore::Serialize(const Account& account) {
 std::optional<Account> LocalAccountStore::Load() {
   std::filesystem::path path = FilePath();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  // Nothing there, or something that is no file (a folder in its place): nobody has signed in,
+  // and storing the next account says what stands in the way.
+  if (!std::filesystem::exists(path, ec) || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::optional<std::string> text = Engine::ReadFileText(path, kMaxFileBytes);
   std::optional<Account> account = text ? Parse(*text) : std::nullopt;
   if (!account) Engine::Log::Warning("publisher: the stored account is unreadable; nobody is signed in");
   return account;
 }
 
-bool LocalAccountStore::Save(const Account& account) {
+bool LocalAccountStore::Save(const Account& account, std::string* why) {
+  if (why) return Engine::WriteFileAtomic(FilePath(), Serialize(account), why);
   if (!Engine::WriteFileAtomic(FilePath(), Serialize(account))) {
     Engine::Log::Error("publisher: the account cannot be stored");
     return false;

@@ -17,8 +17,9 @@ class LocalAccountStore {
  public:
   static std::filesystem::path FilePath();
   static std::optional<Account> Load();
-  // Written atomically; false (and an error line) when it cannot be written.
-  static bool Save(const Account& account);
+  // Written atomically; false when it cannot be written, with `why` saying what stood in the way
+  // (or, without `why`, an error line).
+  static bool Save(const Account& account, std::string* why = nullptr);
 
   // The file format, exposed for tests and the fuzzer: Parse refuses anything malformed.
   static std::optional<Account> Parse(std::string_view text);

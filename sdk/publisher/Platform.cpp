@@ -27,6 +27,7 @@ struct Service {
   std::shared_ptr<ILeaderboardCallback> leaderboard;
   std::shared_ptr<IPublisherPresenter> presenter;
   std::optional<Account> account;
+  bool accountInMemory = false;                   // signed in for this run only: the account could not be stored
   std::optional<LocalScoreStore::Boards> boards;  // read on first use
   Engine::Task<Account> pendingSignIn;
   bool leaderboardOpen = false;
@@ -86,7 +87,14 @@ Engine::Task<Account> SignInFlow(std::vector<std::string> scopes) {
       throw SignInCanceled();
     }
     Account created = LocalAccountStore::Create(scopes);
-    if (!LocalAccountStore::Save(created)) throw PublisherError("the account cannot be stored");
+    std::string why;
+    if (!LocalAccountStore::Save(created, &why)) {
+      // Nowhere to keep it (a read-only or full folder, something else in the way): the player
+      // still plays, with an account that lasts as long as this run.
+      Engine::Log::Warning("publisher: the account cannot be stored in " + LocalAccountStore::FilePath().string() +
+                           " (" + why + "); signed in for this run only, and its progress will not be kept");
+      S().accountInMemory = true;
+    }
     S().account = created;
   }
   Engine::Task<void> wait = WaitRealtime(S().behaviour.resultDelayMs);
@@ -181,6 +189,8 @@ bool Platform::Init(const PlatformOptions& options) {
 }
 
 bool Platform::IsInitialised() { return S().initialised; }
+
+bool Platform::AccountHeldInMemory() { return S().account.has_value() && S().accountInMemory; }
 
 void Platform::SetComplianceCallback(ComplianceCallback callback) { S().compliance = std::move(callback); }
 

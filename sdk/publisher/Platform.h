@@ -40,8 +40,12 @@ class Platform {
 
   // Signs in with the scopes. Without a stored account the player confirms first; cancelling fails
   // the task with SignInCanceled, any other failure with PublisherError. A sign-in asked for while
-  // one is waiting for the player shares that one.
+  // one is waiting for the player shares that one. When the new account cannot be stored, the
+  // sign-in still succeeds with the account held in memory for this run (one warning naming the
+  // path; AccountHeldInMemory() tells).
   static Engine::Task<Account> SignIn(std::vector<std::string> scopes);
+  // Whether the signed-in account lasts only as long as this run (it could not be stored).
+  static bool AccountHeldInMemory();
   // The signed-in account, or none; fails with PublisherError before Init.
   static Engine::Task<std::optional<Account>> CurrentAccount();
 

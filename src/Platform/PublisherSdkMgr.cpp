@@ -11,6 +11,10 @@
 
 using Sdk::Publisher::Platform;
 
+namespace {
+bool toldHeldInMemory = false;
+}  // namespace
+
 const std::string& PublisherSdkMgr::LeaderboardId() {
   static const std::string id = Sdk::SdkSettings::Load().publisher.leaderboardId;
   return id;
@@ -49,6 +53,11 @@ Engine::Task<void> PublisherSdkMgr::Login() {
     Engine::Task<Account> signingIn = Platform::SignIn({Sdk::Publisher::kScopeBasicInfo});
     Account account = co_await signingIn;
     Engine::Log::Info("登录成功，当前用户 ID：" + account.unionId);
+    // An account that could not be stored lasts for this run only: the player is told once.
+    if (Platform::AccountHeldInMemory() && !toldHeldInMemory) {
+      toldHeldInMemory = true;
+      ToastManager::ShowToast(HeldInMemoryToast);
+    }
   } catch (const Sdk::Publisher::SignInCanceled&) {
     Engine::Log::Info("用户取消登录");
   } catch (const std::exception& e) {

@@ -37,8 +37,11 @@ class PublisherSdkMgr {
   // The signed-in account, else a sign-in and the account after it; none when the player cancels
   // or the sign-in fails.
   static Engine::Task<std::optional<Account>> LoginAccount();
-  // Signs in with the scope "basic_info"; logs the outcome and never fails.
+  // Signs in with the scope "basic_info"; logs the outcome and never fails. When the platform could
+  // not store the new account (it lasts for this run only), the toast HeldInMemoryToast says so,
+  // once a run.
   static Engine::Task<void> Login();
+  static constexpr const char* HeldInMemoryToast = "无法保存账号，本次游戏进度不会保留";
   // The signed-in account or none; a failure is logged and gives none.
   static Engine::Task<std::optional<Account>> GetPlatformAccount();
   // Starts the compliance check; the result reaches LoginUI::ComplianceCallback.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,40 @@ TEST(LocalAccountStore, AnAccountSurvivesSaveAndLoadAndTheFileHoldsIdentifiersOn
   std::string text = SdkTest::ReadText(LocalAccountStore::FilePath());
   EXPECT_EQ(text.find("token"), std::string::npos);
   EXPECT_EQ(LocalAccountStore::FilePath(), folders.user / "sdk" / "publisher-account.json");
+}
+
+TEST(LocalAccountStore, AnAccountThatCannotBeStoredSaysWhereAndWhy) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& user)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"the folder is a file", [](const fs::path& user) { SdkTest::WriteText(user / "sdk", "x"); }},
+      {"the folder is a dangling link", [](const fs::path& user) { fs::create_symlink(user / "gone", user / "sdk"); }},
+      {"the folder is a link loop", [](const fs::path& user) { fs::create_symlink(user / "sdk", user / "sdk"); }},
+      {"the account path is a folder",
+       [](const fs::path& user) { fs::create_directories(user / "sdk" / "publisher-account.json"); }},
+      {"the folder is read-only",
+       [](const fs::path& user) {
+         fs::create_directories(user / "sdk");
+         fs::permissions(user / "sdk", fs::perms::owner_read | fs::perms::owner_exec);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SdkTest::TempFolders folders;
+    c.plant(folders.user);
+    if (std::string(c.what) == "the folder is read-only" && ::geteuid() == 0) continue;  // root writes anyway
+    LogCapture log;
+    EXPECT_FALSE(LocalAccountStore::Load().has_value());
+    std::string why;
+    EXPECT_FALSE(LocalAccountStore::Save(LocalAccountStore::Create({kScopeBasicInfo}), &why));
+    EXPECT_NE(why.find(LocalAccountStore::FilePath().string()), std::string::npos) << why;
+    EXPECT_EQ(log.Lines().size(), 0u) << "the caller says what it does about it";
+    std::error_code ec;
+    fs::permissions(folders.user / "sdk", fs::perms::owner_all, ec);
+  }
 }
 
 TEST(LocalAccountStore, ACorruptFileMeansNobodyIsSignedInWithOneWarning) {

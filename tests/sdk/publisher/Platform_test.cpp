@@ -206,6 +206,33 @@ TEST_F(PlatformTest, ACorruptAccountFileMeansNobodyIsSignedInAndTheNextSignInRep
   EXPECT_EQ(LocalAccountStore::Load(), account);
 }
 
+TEST_F(PlatformTest, AnAccountThatCannotBeStoredIsHeldInMemoryForTheRun) {
+  SdkTest::WriteText(folders.user / "sdk", "a file where the folder should be");
+  Init();
+  LogCapture log;
+  Account account = SignInConfirmed();
+  EXPECT_FALSE(account.unionId.empty());
+  EXPECT_EQ(Platform::CurrentAccount().Result(), account);
+  EXPECT_TRUE(Platform::AccountHeldInMemory());
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  EXPECT_TRUE(log.Contains(LocalAccountStore::FilePath().string(), LogLevel::Warning));
+  Task<Account> again = Platform::SignIn({kScopeBasicInfo});
+  ASSERT_TRUE(app.StepUntil([&] { return again.IsCompleted(); }, 60));
+  EXPECT_EQ(again.Result(), account);
+  EXPECT_EQ(dialogs->confirmsShown, 1) << "the account of this run signs in again at once";
+  EXPECT_EQ(SdkTest::ReadText(folders.user / "sdk"), "a file where the folder should be");
+  Platform::StartCompliance(account.unionId);
+  app.StepFrames(30);
+  EXPECT_EQ(compliance, std::vector<int>{kComplianceAdmitted}) << "the check takes the account of this run";
+}
+
+TEST_F(PlatformTest, AStoredAccountIsNotHeldInMemory) {
+  Init();
+  SignInConfirmed();
+  EXPECT_FALSE(Platform::AccountHeldInMemory());
+}
+
 TEST_F(PlatformTest, TheComplianceCodeComesFromTheSettingsAndArrivesOnTheMainThread) {
   struct Case {
     const char* file;  // per-user sdk.json, or null

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "Game/Effects/ToastManager.h"
+#include "Platform/PublisherSdkMgr.h"
 #include "engine/asset/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "sdk/publisher/Platform.h"
@@ -121,6 +123,37 @@ TEST_F(LoginUITest, TheComplianceResultDecidesWhetherTheGameScreenOpensAndTheBut
     }
   }
   EXPECT_TRUE(h.Log().Contains("登录成功，当前用户 ID："));
+}
+
+TEST_F(LoginUITest, WithNowhereToKeepTheAccountThePlayerStillGetsInAndIsToldOnce) {
+  // The account's folder is a dangling link: no account can be stored.
+  std::filesystem::create_symlink(h.DataDir() / "nowhere", h.DataDir() / "sdk");
+  SetComplianceCode(500);
+  BootToSignIn();
+  std::vector<std::string> toasts;
+  h.App().AddHook(Engine::FramePhase::Render, [&toasts] {
+    for (const auto& toast : ToastManager::Instance()->activeToasts) {
+      std::string text = toast.Get() ? toast.Get()->info->GetText() : "";
+      if (toasts.empty() || toasts.back() != text) toasts.push_back(text);
+    }
+  });
+  StartAndAnswer(true);
+  ASSERT_TRUE(StepUntil([this] { return GameScreens() == 1; }, "the game screen"));
+  Settle();
+  EXPECT_EQ(toasts, std::vector<std::string>{PublisherSdkMgr::HeldInMemoryToast});
+  EXPECT_EQ(h.Log().CountLevel(LogLevel::Warning), 1);
+  EXPECT_TRUE(h.Log().Contains((h.DataDir() / "sdk" / "publisher-account.json").string(), LogLevel::Warning));
+  EXPECT_EQ(h.Log().CountLevel(LogLevel::Error), 0);
+
+  // Back at the sign-in panel, the account of this run signs in again at once, and quietly.
+  Stack()->PopAll<TestGameScreen>();
+  h.Step();
+  ASSERT_TRUE(StepUntil([] { return StartShown(); }, "the button back"));
+  ASSERT_TRUE(h.Click("StartGame"));
+  ASSERT_TRUE(StepUntil([this] { return GameScreens() == 1; }, "the game screen again"));
+  EXPECT_FALSE(h.Find("SdkSignInDialog"));
+  Settle();
+  EXPECT_EQ(toasts.size(), 1u);
 }
 
 TEST_F(LoginUITest, ACancelledSignInShowsTheButtonAgainAndStartsNoCheck) {
