@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "sdk/publisher/JsonPieces.h"
 
 namespace Sdk::Publisher {
 namespace {
@@ -17,6 +18,8 @@ constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr size_t kMaxIdLength = 64;
 constexpr size_t kMaxNicknameBytes = 64;
 constexpr size_t kMaxScopes = 16;
+// The nickname of a stored account whose own does not read at all.
+constexpr const char* kDefaultNickname = "玩家";
 
 bool IsIdentifier(const Json& v) {
   if (!v.is_string()) return false;
@@ -24,6 +27,15 @@ bool IsIdentifier(const Json& v) {
   return !s.empty() && s.size() <= kMaxIdLength && std::all_of(s.begin(), s.end(), [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
   });
+}
+
+// The longest start of `s` of at most `bytes` bytes that ends on a whole character (`s` is valid
+// UTF-8).
+std::string CutToBytes(const std::string& s, size_t bytes) {
+  if (s.size() <= bytes) return s;
+  size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  return s.substr(0, end);
 }
 
 std::string RandomHex(std::random_device& rd, int digits) {
@@ -39,30 +51,46 @@ std::filesystem::path LocalAccountStore::FilePath() {
   return Engine::Paths::UserDir() / "sdk" / "publisher-account.json";
 }
 
-std::optional<Account> LocalAccountStore::Parse(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  auto version = j.find("version");
-  if (version == j.end() || !version->is_number_integer() || *version != 1) return std::nullopt;
-  auto unionId = j.find("unionId");
-  auto openId = j.find("openId");
-  auto nickname = j.find("nickname");
-  auto scopes = j.find("scopes");
-  if (unionId == j.end() || !IsIdentifier(*unionId)) return std::nullopt;
-  if (openId == j.end() || !IsIdentifier(*openId)) return std::nullopt;
-  if (nickname == j.end() || !nickname->is_string() ||
-      nickname->get_ref<const std::string&>().size() > kMaxNicknameBytes) {
-    return std::nullopt;
-  }
-  if (scopes == j.end() || !scopes->is_array() || scopes->size() > kMaxScopes) return std::nullopt;
+std::optional<Account> LocalAccountStore::Parse(std::string_view text, bool* mended) {
+  bool damaged = false;
+  std::optional<std::vector<JsonPieces::Member>> members = JsonPieces::Members(text, damaged);
+  if (!members) return std::nullopt;
+  const auto member = [&](std::string_view key) {
+    const JsonPieces::Member* m = JsonPieces::Find(*members, key);
+    return m ? Json::parse(m->value.begin(), m->value.end(), nullptr, false) : Json(Json::value_t::discarded);
+  };
+  // The identifiers are the account: without them it does not read.
+  Json version = member("version");
+  if (!version.is_number_integer() || version != 1) return std::nullopt;
+  Json unionId = member("unionId");
+  Json openId = member("openId");
+  if (!IsIdentifier(unionId) || !IsIdentifier(openId)) return std::nullopt;
   Account a;
-  a.unionId = unionId->get<std::string>();
-  a.openId = openId->get<std::string>();
-  a.nickname = nickname->get<std::string>();
-  for (const Json& s : *scopes) {
-    if (!IsIdentifier(s)) return std::nullopt;
-    a.scopes.push_back(s.get<std::string>());
+  a.unionId = unionId.get<std::string>();
+  a.openId = openId.get<std::string>();
+  // The rest is mended where it does not read.
+  Json nickname = member("nickname");
+  if (nickname.is_string() && nickname.get_ref<const std::string&>().size() <= kMaxNicknameBytes) {
+    a.nickname = nickname.get<std::string>();
+  } else {
+    damaged = true;
+    const JsonPieces::Member* m = JsonPieces::Find(*members, "nickname");
+    std::optional<std::string> text = m ? JsonPieces::MendedString(m->value) : std::nullopt;
+    a.nickname = text ? CutToBytes(*text, kMaxNicknameBytes) : kDefaultNickname;
   }
+  const JsonPieces::Member* scopes = JsonPieces::Find(*members, "scopes");
+  std::optional<std::vector<std::string_view>> list =
+      scopes ? JsonPieces::Elements(scopes->value, damaged) : std::nullopt;
+  if (!list) damaged = true;
+  for (std::string_view piece : list ? *list : std::vector<std::string_view>{}) {
+    Json scope = Json::parse(piece.begin(), piece.end(), nullptr, false);
+    if (!IsIdentifier(scope) || a.scopes.size() >= kMaxScopes) {
+      damaged = true;
+      continue;
+    }
+    a.scopes.push_back(scope.get<std::string>());
+  }
+  if (mended) *mended = damaged;
   return a;
 }
 
@@ -83,8 +111,17 @@ std::optional<Account> LocalAccountStore::Load() {
   // and storing the next account says what stands in the way.
   if (!std::filesystem::exists(path, ec) || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::optional<std::string> text = Engine::ReadFileText(path, kMaxFileBytes);
-  std::optional<Account> account = text ? Parse(*text) : std::nullopt;
-  if (!account) Engine::Log::Warning("publisher: the stored account is unreadable; nobody is signed in");
+  bool mended = false;
+  std::optional<Account> account = text ? Parse(*text, &mended) : std::nullopt;
+  if (!account) {
+    // Kept under another name: the next sign-in does not overwrite what it held.
+    std::filesystem::path aside = Engine::KeepAside(path);
+    Engine::Log::Warning("publisher: the stored account is unreadable; nobody is signed in" +
+                         (aside.empty() ? std::string() : " (the file is kept as " + aside.string() + ")"));
+  } else if (mended) {
+    Engine::Log::Warning("publisher: parts of the stored account in " + path.string() +
+                         " are unreadable and were mended or left out; the account is kept");
+  }
   return account;
 }
 

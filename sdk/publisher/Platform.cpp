@@ -6,6 +6,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/StringUtil.h"
 #include "sdk/common/SdkClock.h"
 #include "sdk/publisher/LocalAccountStore.h"
@@ -182,6 +183,9 @@ bool Platform::Init(const PlatformOptions& options) {
   }
   if (!s.behaviourSet) s.behaviour = SdkSettings::Load().publisher.behaviour;
   s.debug = options.debug;
+  // What writers of these files that are gone left half-written (a kill between write and rename).
+  Engine::RemoveStaleTemporaries(LocalAccountStore::FilePath());
+  Engine::RemoveStaleTemporaries(LocalScoreStore::FilePath());
   s.account = LocalAccountStore::Load();
   s.initialised = true;
   Debug(s.account ? "initialised; an account is signed in" : "initialised; nobody is signed in");

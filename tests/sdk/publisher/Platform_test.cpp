@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "sdk/SdkTestEnv.h"
 #include "sdk/publisher/LocalAccountStore.h"
 #include "sdk/publisher/LocalScoreStore.h"
@@ -204,6 +207,7 @@ TEST_F(PlatformTest, ACorruptAccountFileMeansNobodyIsSignedInAndTheNextSignInRep
   EXPECT_FALSE(Platform::CurrentAccount().Result().has_value());
   Account account = SignInConfirmed();
   EXPECT_EQ(LocalAccountStore::Load(), account);
+  EXPECT_EQ(SdkTest::ReadText(LocalAccountStore::FilePath().string() + ".unreadable"), "{\"version\":1,\"unionId\":");
 }
 
 TEST_F(PlatformTest, AnAccountThatCannotBeStoredIsHeldInMemoryForTheRun) {
@@ -225,6 +229,26 @@ TEST_F(PlatformTest, AnAccountThatCannotBeStoredIsHeldInMemoryForTheRun) {
   Platform::StartCompliance(account.unionId);
   app.StepFrames(30);
   EXPECT_EQ(compliance, std::vector<int>{kComplianceAdmitted}) << "the check takes the account of this run";
+}
+
+TEST_F(PlatformTest, AStartRemovesTheTemporariesThatGoneWritersOfItsFilesLeft) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string gone = ".tmp" + std::to_string(child), alive = ".tmp" + std::to_string(::getppid()) + "-x-1";
+  const std::vector<std::filesystem::path> files = {LocalAccountStore::FilePath(), LocalScoreStore::FilePath(),
+                                                    folders.user / "prefs.txt"};
+  for (const auto& f : files) {
+    SdkTest::WriteText(f.string() + gone, "half");
+    SdkTest::WriteText(f.string() + alive, "being written");
+  }
+  Init();
+  Engine::Prefs::Reload();
+  Engine::Prefs::GetInt("SFXVolume", 0);
+  for (const auto& f : files) {
+    EXPECT_FALSE(std::filesystem::exists(f.string() + gone)) << f;
+    EXPECT_TRUE(std::filesystem::exists(f.string() + alive)) << f << ": another game may be writing it";
+  }
 }
 
 TEST_F(PlatformTest, AStoredAccountIsNotHeldInMemory) {
@@ -315,8 +339,44 @@ TEST_F(PlatformTest, ASubmissionRefusedByTheSettingsStoresNothing) {
   EXPECT_FALSE(std::filesystem::exists(LocalScoreStore::FilePath()));
 }
 
-TEST_F(PlatformTest, ACorruptScoreFileStartsTheBoardsEmptyAndTheNextScoreReplacesIt) {
-  SdkTest::WriteText(LocalScoreStore::FilePath(), "{\"version\":1,\"boards\":{\"x\":[{]}}");
+TEST_F(PlatformTest, AScoreFileWithARowThatDoesNotReadKeepsItsOtherRowsPastTheNextScore) {
+  std::string text = R"({"version":1,"boards":{")" + kBoard + R"(":[)";
+  for (int i = 1; i <= 100; ++i) {
+    std::string nickname = i == 50 ? "对手\\ud800甲" : "n";  // a lone surrogate escape in one row
+    text += (i > 1 ? "," : "") + std::string(R"({"unionId":"u)") + std::to_string(i) + R"(","nickname":")" + nickname +
+            R"(","score":)" + std::to_string(1000 + i) + "}";
+  }
+  SdkTest::WriteText(LocalScoreStore::FilePath(), text + "]}}");
+  Init();
+  Account me = SignInConfirmed();
+  Submit(5);
+  EXPECT_EQ(submits, std::vector<std::string>{"ok"});
+  std::vector<ScoreEntry> board = Platform::StoredScores(kBoard);
+  ASSERT_EQ(board.size(), 100u) << "99 rows read and the new one";
+  EXPECT_EQ(board.front(), (ScoreEntry{"u100", "n", 1100}));
+  EXPECT_EQ(board.back(), (ScoreEntry{me.unionId, me.nickname, 5}));
+  EXPECT_EQ(LocalScoreStore::Load().at(kBoard), board) << "and stored so";
+}
+
+TEST_F(PlatformTest, AnAccountWhoseNicknameDoesNotReadIsStillTheSameAccount) {
+  Account stored{"union0001", "open0001", "玩家1234", {"basic_info"}};
+  std::string text = LocalAccountStore::Serialize(stored);
+  text.replace(text.find("玩家1234"), std::string("玩家1234").size(), std::string(10000, 'x'));
+  SdkTest::WriteText(LocalAccountStore::FilePath(), text);
+  Init();
+  std::optional<Account> current = Platform::CurrentAccount().Result();
+  ASSERT_TRUE(current.has_value());
+  EXPECT_EQ(current->unionId, stored.unionId);
+  EXPECT_EQ(current->openId, stored.openId);
+  Task<Account> signIn = Platform::SignIn({kScopeBasicInfo});
+  ASSERT_TRUE(app.StepUntil([&] { return signIn.IsCompleted(); }, 60));
+  EXPECT_EQ(signIn.Result().unionId, stored.unionId);
+  EXPECT_EQ(dialogs->confirmsShown, 0) << "no new account";
+}
+
+TEST_F(PlatformTest, AnUnreadableScoreFileIsKeptAsideAndTheNextScoreStartsANewOne) {
+  const std::string unreadable = "{\"version\":1,\"boards\":";
+  SdkTest::WriteText(LocalScoreStore::FilePath(), unreadable);
   Init();
   Account me = SignInConfirmed();
   LogCapture log;
@@ -325,6 +385,7 @@ TEST_F(PlatformTest, ACorruptScoreFileStartsTheBoardsEmptyAndTheNextScoreReplace
   EXPECT_EQ(submits, std::vector<std::string>{"ok"});
   EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
   EXPECT_EQ(LocalScoreStore::Load().at(kBoard), (std::vector<ScoreEntry>{{me.unionId, me.nickname, 9}}));
+  EXPECT_EQ(SdkTest::ReadText(LocalScoreStore::FilePath().string() + ".unreadable"), unreadable);
 }
 
 }  // namespace
