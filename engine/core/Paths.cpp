@@ -142,6 +142,19 @@ bool IsStaleTemporary(std::string_view entry, std::string_view name) {
 
 }  // namespace
 
+int CreateTemporaryBeside(const fs::path& p, fs::path& tmp) {
+  // Created here and now, never through a link; a name that is taken is never opened.
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = p;
+    tmp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + ProcessToken() + "-" +
+           std::to_string(temporaryCount.fetch_add(1) + 1);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+  }
+  return fd;
+}
+
 bool WriteFileAtomic(const fs::path& p, const void* data, size_t size, std::string* why) {
   const auto fail = [why](const std::string& text) {
     if (why)
@@ -152,16 +165,8 @@ bool WriteFileAtomic(const fs::path& p, const void* data, size_t size, std::stri
   };
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  // Created here and now, never through a link; a name that is taken is never opened.
   fs::path tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = p;
-    tmp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + ProcessToken() + "-" +
-           std::to_string(temporaryCount.fetch_add(1) + 1);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST && errno != EINTR) break;
-  }
+  int fd = CreateTemporaryBeside(p, tmp);
   if (fd < 0) return fail("cannot write " + tmp.string() + ": " + std::strerror(errno));
   bool ok = WriteAll(fd, data, size);
   int err = ok ? 0 : errno;

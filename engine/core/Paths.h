@@ -34,6 +34,12 @@ inline bool WriteFileAtomic(const std::filesystem::path& p, const std::string& s
   return WriteFileAtomic(p, s.data(), s.size(), why);
 }
 
+// The temporary WriteFileAtomic writes `p` through, for writers that produce the bytes themselves
+// (a PNG encoder): a new file beside `p`, created exclusively under a name of its own and never
+// through a link, open for writing. Returns its descriptor (the caller closes it, then renames the
+// file over `p` or removes it) and sets `tmp`; -1 with errno set when it cannot be made.
+int CreateTemporaryBeside(const std::filesystem::path& p, std::filesystem::path& tmp);
+
 // Removes the temporaries that WriteFileAtomic left beside `p` in processes that are gone (a kill
 // between the write and the rename). Those of a live process, which may be writing now (several
 // games may share one folder), are left alone. Returns how many were removed.

@@ -3,10 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Sprite.h"
 
 namespace Engine {
@@ -136,10 +142,23 @@ bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path) {
   if (!surface || path.empty()) return false;
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  static std::atomic<unsigned> counter{0};
-  fs::path tmp = path;
-  tmp += ".tmp" + std::to_string(counter.fetch_add(1) + 1);
-  if (IMG_SavePNG(surface, tmp.string().c_str()) != 0) {
+  // Encoded into a temporary of its own (never a link planted beside the file), then renamed.
+  fs::path tmp;
+  int fd = CreateTemporaryBeside(path, tmp);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (!file) {
+    Log::Error("cannot write screenshot " + path.string() + ": " + std::strerror(errno));
+    if (fd >= 0) ::close(fd), fs::remove(tmp, ec);
+    return false;
+  }
+  SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
+  if (!out) {
+    std::fclose(file);
+    fs::remove(tmp, ec);
+    Log::Error("cannot write screenshot " + path.string() + ": " + SDL_GetError());
+    return false;
+  }
+  if (IMG_SavePNG_RW(surface, out, 1) != 0) {
     Log::Error("cannot write screenshot " + path.string() + ": " + IMG_GetError());
     fs::remove(tmp, ec);
     return false;
