@@ -8,6 +8,7 @@
 #include "engine/asset/TemplateField.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/render/Sprite.h"
 
 namespace Engine {
 
@@ -312,6 +313,15 @@ bool Template::Link(const std::function<AssetObject(const std::string&)>& resolv
 AssetObject Template::LinkedAsset(const std::string& path) const {
   auto it = assets_.find(path);
   return it == assets_.end() ? AssetObject() : it->second;
+}
+
+std::vector<std::shared_ptr<const SpritePixels>> Template::Pictures() const {
+  std::vector<std::shared_ptr<const SpritePixels>> out;
+  for (const auto& [path, asset] : assets_) {
+    if (std::shared_ptr<Sprite> sprite = asset.As<Sprite>(); sprite && sprite->Pixels())
+      out.push_back(sprite->Pixels());
+  }
+  return out;
 }
 
 void Template::Release() {

@@ -24,6 +24,8 @@
 
 namespace Engine {
 
+class SpritePixels;
+
 class Node;
 struct CompiledTemplate;
 
@@ -69,6 +71,8 @@ class Template {
   bool Link(const std::function<AssetObject(const std::string& path)>& resolve);
   // The asset a field names, once linked.
   AssetObject LinkedAsset(const std::string& path) const;
+  // The pixels of every picture the fields name, once linked (what a copy's images will show).
+  std::vector<std::shared_ptr<const SpritePixels>> Pictures() const;
 
   // A new copy under `parent` (null: a scene root) with its components' fields set; null when
   // the template cannot be instantiated. Awake and OnEnable run once the copy is complete.

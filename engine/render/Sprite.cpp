@@ -5,14 +5,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/render/PngDecoder.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/task/Scheduler.h"
 
 namespace Engine {
 namespace {
@@ -72,10 +77,26 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
   }
 }
 
+std::atomic<uint64_t> mainThreadPictures{0};
+std::atomic<int64_t> mainThreadNanos{0};
+
+SDL_Surface* DecodePngBytes(std::span<const uint8_t> bytes, std::string_view name, std::optional<bool>& opaque);
+
 // Decodes PNG bytes into a new ARGB8888 surface: the content's own layouts straight into the
 // target's format, anything else the general way. Null, with one error line, when it cannot.
-// `opaque` is set when the format alone says every pixel is opaque (or not).
+// `opaque` is set when the format alone says every pixel is opaque (or not). Time spent on the
+// main thread is counted.
 SDL_Surface* DecodePng(std::span<const uint8_t> bytes, std::string_view name, std::optional<bool>& opaque) {
+  if (!MainThread::IsCurrent()) return DecodePngBytes(bytes, name, opaque);
+  const auto start = std::chrono::steady_clock::now();
+  SDL_Surface* s = DecodePngBytes(bytes, name, opaque);
+  mainThreadNanos +=
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+  ++mainThreadPictures;
+  return s;
+}
+
+SDL_Surface* DecodePngBytes(std::span<const uint8_t> bytes, std::string_view name, std::optional<bool>& opaque) {
   if (PngDecoder::Result fast = PngDecoder::DecodeArgb(bytes); fast.surface) {
     opaque = fast.opaque;
     return fast.surface;
@@ -142,19 +163,68 @@ SpritePixels::~SpritePixels() {
   Trim();
 }
 
+SDL_Surface* SpritePixels::DecodeCopy() const {
+  std::optional<bool> opaque;
+  SDL_Surface* s = DecodePng(png_, name_, opaque);
+  if (s && (s->w != width_ || s->h != height_)) {
+    Log::Error("sprite " + Label(name_) + ": decoded again to another size");
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
+  return s;
+}
+
 SDL_Surface* SpritePixels::Surface() const {
   std::lock_guard lock(mutex_);
-  if (!surface_ && !png_.empty()) {
-    std::optional<bool> opaque;
-    SDL_Surface* s = DecodePng(png_, name_, opaque);
-    if (s && (s->w != width_ || s->h != height_)) {
-      Log::Error("sprite " + Label(name_) + ": decoded again to another size");
-      SDL_FreeSurface(s);
-      s = nullptr;
-    }
-    surface_ = s;
-  }
+  if (!surface_ && !png_.empty()) surface_ = DecodeCopy();
   return surface_;
+}
+
+void SpritePixels::Adopt(SDL_Surface* decoded) const {
+  std::lock_guard lock(mutex_);
+  if (surface_ || !decoded) {
+    if (decoded) SDL_FreeSurface(decoded);
+    return;
+  }
+  surface_ = decoded;
+  unusedSince_ = -1;  // back as a new user brings it: the keep time starts at the next pass
+}
+
+Task<void> SpritePixels::DecodeOneAhead(std::shared_ptr<const SpritePixels> pixels) {
+  pixels->decodingAhead_ = true;
+  // The holder frees a surface nobody adopted (a task dropped at shutdown).
+  std::shared_ptr<SDL_Surface*> decoded(new SDL_Surface*(nullptr), [](SDL_Surface** s) {
+    if (*s) SDL_FreeSurface(*s);
+    delete s;
+  });
+  Task<void> decoding =
+      RunOnWorker([pixels, decoded] { Guard("picture decode", [&] { *decoded = pixels->DecodeCopy(); }); });
+  co_await decoding;  // a failed decode was logged and left nothing: the next user decodes again
+  pixels->decodingAhead_ = false;
+  pixels->Adopt(std::exchange(*decoded, nullptr));
+}
+
+Task<void> SpritePixels::DecodeAhead(std::vector<std::shared_ptr<const SpritePixels>> pictures) {
+  std::vector<Task<void>> decodes;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const std::shared_ptr<const SpritePixels>& p = pictures[i];
+    if (!p || !p->Trimmable() || p->Resident()) continue;
+    bool repeated = false;
+    for (size_t j = 0; j < i && !repeated; ++j) repeated = pictures[j] == p;
+    if (repeated) continue;
+    if (p->decodingAhead_) {
+      // Another request is decoding it: wait until that one has handed it over.
+      decodes.push_back(WaitUntil([p] { return !p->decodingAhead_; }));
+    } else {
+      decodes.push_back(DecodeOneAhead(p));
+    }
+  }
+  if (decodes.empty()) return CompletedTask();
+  return WhenAll(std::move(decodes));
+}
+
+SpritePixels::MainThreadDecoding SpritePixels::MainThreadDecoded() {
+  return {mainThreadPictures.load(), mainThreadNanos.load()};
 }
 
 bool SpritePixels::Resident() const {

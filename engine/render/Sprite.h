@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/task/Task.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -40,7 +41,9 @@ struct PixelRect {
 // its decoded pixels need not stay in memory while nothing shows it: graphics that show a picture
 // count as its users (AddUser/RemoveUser), and TrimUnused frees the pixels and texture of pictures
 // that have had no user for a while. Whatever asks for the pixels again (a new user, a draw, a
-// pixel read) decodes them again, to the same bytes.
+// pixel read) decodes them again, to the same bytes. Whoever knows ahead that pictures are about
+// to be shown (an asynchronous load or clone) has them decoded again on workers first
+// (DecodeAhead), so that showing them decodes nothing on the main thread.
 class SpritePixels {
  public:
   // Takes ownership of an ARGB8888 surface (null, or another format, makes an empty picture).
@@ -75,6 +78,24 @@ class SpritePixels {
   static int TrimUnused(double now, double keepSeconds);
   // Bytes of decoded pixels in memory now, over every picture decoded from PNG (diagnostics, tests).
   static uint64_t ResidentBytes();
+
+  // Decodes again, on workers and side by side, those of `pictures` whose pixels left memory; the
+  // task completes on the main thread once they are back (in the main-thread phase of a later
+  // frame: the frame after the one that asked, in a headless run), or at once when nothing had
+  // left. The pixels come back as a new user would bring them; a picture nothing shows afterwards
+  // leaves again by the usual rule. A picture already being decoded ahead is not decoded twice: the
+  // second request waits for the first. Main thread.
+  static Task<void> DecodeAhead(std::vector<std::shared_ptr<const SpritePixels>> pictures);
+  // Whether these pixels are being decoded ahead now. Main thread.
+  bool DecodingAhead() const { return decodingAhead_; }
+
+  // PNG decoding done on the main thread since start (first decodes and decodes again alike): how
+  // many pictures and how long it took. Diagnostics and benchmarks; any thread may read them.
+  struct MainThreadDecoding {
+    uint64_t pictures = 0;
+    int64_t nanos = 0;
+  };
+  static MainThreadDecoding MainThreadDecoded();
   // The texture of these pixels on `device`, made on first use, set to blend (the default) or to
   // copy without blending for the next draw. Main thread only.
   SDL_Texture* TextureFor(RenderDevice& device, bool blended = true) const;
@@ -85,6 +106,13 @@ class SpritePixels {
   friend class RenderDevice;
   // Frees the decoded pixels and texture; the caller holds mutex_ (or is the destructor).
   void Trim() const;
+  // A new surface decoded from the kept bytes, of the picture's size, or null (one error line).
+  // Any thread: the bytes never change.
+  SDL_Surface* DecodeCopy() const;
+  // Takes a surface decoded ahead (null: the decode failed), unless the pixels came back meanwhile.
+  // Main thread.
+  void Adopt(SDL_Surface* decoded) const;
+  static Task<void> DecodeOneAhead(std::shared_ptr<const SpritePixels> pixels);
   mutable SDL_Surface* surface_ = nullptr;
   uint64_t id_;
   int width_ = 0, height_ = 0;
@@ -97,6 +125,7 @@ class SpritePixels {
   mutable SDL_Texture* texture_ = nullptr;
   mutable uint64_t textureDevice_ = 0;  // the device generation the texture belongs to
   mutable int textureBlend_ = -1;       // the SDL blend mode last set on the texture
+  mutable bool decodingAhead_ = false;  // a worker is decoding these pixels ahead (main thread)
 };
 
 class Sprite {

@@ -7,6 +7,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/StringUtil.h"
+#include "engine/render/Sprite.h"
 #include "engine/task/Scheduler.h"
 
 namespace Veltrane::Asset {
@@ -395,6 +396,12 @@ Engine::Task<std::shared_ptr<Engine::Node>> Loader::Clone_Async(std::string path
   Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordAsync(path, typeid(Engine::Template));
   std::shared_ptr<AssetRef> record = co_await loading;
   if (!record) co_return nullptr;
+  // The copy's images show the template's pictures at once: those that left memory are decoded
+  // again on workers first.
+  if (std::shared_ptr<Engine::Template> t = record->assetObject.As<Engine::Template>()) {
+    Engine::Task<void> decoding = Engine::SpritePixels::DecodeAhead(t->Pictures());
+    co_await decoding;
+  }
   co_return Instantiate(*record);
 }
 
@@ -430,6 +437,12 @@ Engine::Task<Engine::AssetObject> Loader::LoadAsset_Async(std::string assetPath,
   Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordAsync(assetPath, type);
   std::shared_ptr<AssetRef> record = co_await loading;
   if (!record) co_return Engine::AssetObject();
+  // A picture is asked for to be shown: when its pixels left memory, they are decoded again on a
+  // worker first.
+  if (std::shared_ptr<Engine::Sprite> sprite = record->assetObject.As<Engine::Sprite>(); sprite && sprite->Pixels()) {
+    Engine::Task<void> decoding = Engine::SpritePixels::DecodeAhead({sprite->Pixels()});
+    co_await decoding;
+  }
   co_return Hand(*record, holder, type);
 }
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "Bot/Driver.h"
@@ -10,10 +12,52 @@
 #include "Bot/Player.h"
 #include "engine/app/StopSignals.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 
 namespace Veltrane::Bot {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool EnvOn(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// PNG decoding on the main thread, frame by frame: what a player would feel as a stalled frame.
+struct DecodeWatch {
+  Engine::SpritePixels::MainThreadDecoding last = Engine::SpritePixels::MainThreadDecoded();
+  int64_t worstNanos = 0;
+  int64_t worstFrame = 0;
+  int64_t framesOver2ms = 0;
+  int64_t framesWithDecodes = 0;
+  int64_t frame = 0;
+  void operator()() {
+    ++frame;
+    const Engine::SpritePixels::MainThreadDecoding now = Engine::SpritePixels::MainThreadDecoded();
+    const int64_t nanos = now.nanos - last.nanos;
+    if (now.pictures != last.pictures) ++framesWithDecodes;
+    if (nanos > 2000000) ++framesOver2ms;
+    if (nanos > worstNanos) {
+      worstNanos = nanos;
+      worstFrame = frame;
+    }
+    last = now;
+  }
+  std::string Line(const Engine::SpritePixels::MainThreadDecoding& start) const {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "bot: main-thread decoding: %llu pictures, %.1f ms, in %lld frames, %lld over 2 ms, at most %.2f ms "
+                  "(frame %lld)",
+                  static_cast<unsigned long long>(last.pictures - start.pictures), (last.nanos - start.nanos) / 1e6,
+                  static_cast<long long>(framesWithDecodes), static_cast<long long>(framesOver2ms), worstNanos / 1e6,
+                  static_cast<long long>(worstFrame));
+    return text;
+  }
+};
+
+}  // namespace
 
 Session::Session(Engine::AppOptions options) : options_(std::move(options)) {
   // The game's info lines would bury the report: warnings and errors only.
@@ -56,6 +100,14 @@ int Session::Run(Engine::HeadlessRunner& runner) {
     std::fflush(stdout);
     return report.ExitCode();
   }
+  // VELTRANE_BOT_DRAW=1 draws every frame, as a window does; VELTRANE_BOT_DECODES=1 (or a drawn
+  // run) reports the PNG decoding done on the main thread, in a line before the last.
+  const bool draw = EnvOn("VELTRANE_BOT_DRAW");
+  const bool decodes = draw || EnvOn("VELTRANE_BOT_DECODES");
+  if (draw) runner.Ui().SetDrawEachFrame(true);
+  const Engine::SpritePixels::MainThreadDecoding decodedBefore = Engine::SpritePixels::MainThreadDecoded();
+  auto watch = std::make_shared<DecodeWatch>();
+  if (decodes) driver.OnFrame([watch] { (*watch)(); });
   PlayerOptions po;
   po.seed = *options_.bot;
   po.levels = options_.levels;
@@ -69,6 +121,7 @@ int Session::Run(Engine::HeadlessRunner& runner) {
   }
   if (result.end == PlayerResult::End::SoftLock) std::fprintf(stderr, "bot: soft lock: %s\n", result.why.c_str());
   std::fflush(stderr);
+  if (decodes) std::printf("%s\n", watch->Line(decodedBefore).c_str());
   std::printf("%s\n", result.Line(*options_.bot).c_str());
   std::fflush(stdout);
   return result.ExitCode();

@@ -15,6 +15,15 @@
 
 namespace TestSupport {
 namespace fs = std::filesystem;
+
+std::vector<uint8_t> OutputBytes(const Engine::RenderDevice& device) {
+  SDL_Surface* s = device.ReadPixels();
+  if (!s) return {};
+  const auto* p = static_cast<const uint8_t*>(s->pixels);
+  std::vector<uint8_t> bytes(p, p + static_cast<size_t>(s->pitch) * s->h);
+  SDL_FreeSurface(s);
+  return bytes;
+}
 using namespace Engine;
 
 Harness::Harness(HarnessOptions o) {

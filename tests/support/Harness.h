@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -30,6 +31,10 @@
 struct SDL_Surface;
 
 namespace TestSupport {
+
+// Every byte of what `device` shows now (its rows one after another, padding included); empty when
+// it cannot be read.
+std::vector<uint8_t> OutputBytes(const Engine::RenderDevice& device);
 
 struct HarnessOptions {
   uint64_t seed = 12345;

@@ -96,11 +96,7 @@ TEST(PictureMemory, ATrimmedPictureDrawsAsBefore) {
     painter.BeginFrame();
     painter.DrawSprite(*png, Affine{}, Rect{0, 0, Screen::DesignWidth, Screen::DesignHeight}, Color::White());
     painter.EndFrame();
-    SDL_Surface* s = device.ReadPixels();
-    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(s->pixels),
-                               static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(s->pitch) * s->h);
-    SDL_FreeSurface(s);
-    return bytes;
+    return TestSupport::OutputBytes(device);
   };
   const std::vector<uint8_t> first = draw();
   SpritePixels::TrimUnused(0, 1);
@@ -147,3 +143,60 @@ TEST(PictureMemory, ImagesKeepWhatTheyShowAndFramesFreeTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frees the pixels of every picture nothing uses (two passes: the first only marks them).
+void TrimAllUnused() {
+  SpritePixels::TrimUnused(1000.0, 1.0);
+  SpritePixels::TrimUnused(1001.0, 1.0);
+}
+
+uint64_t MainThreadDecodes() { return SpritePixels::MainThreadDecoded().pictures; }
+
+}  // namespace
+
+// A picture that left memory is decoded again on a worker and handed over in the next frame, the
+// same bytes; the main thread decodes nothing. One that stayed, or none at all, completes at once.
+TEST(PictureMemory, DecodingAheadBringsPicturesBackFromAWorkerInTheNextFrame) {
+  Harness h;
+  auto gone = PatternPng(48, 40, "gone.png");
+  auto kept = PatternPng(8, 8, "kept.png");
+  ASSERT_TRUE(gone && kept);
+  const std::vector<uint8_t> original = BytesOf(*gone->Pixels());
+  TrimAllUnused();
+  kept->Pixels()->AddUser();
+  ASSERT_FALSE(gone->Pixels()->Resident());
+  ASSERT_TRUE(kept->Pixels()->Resident());
+
+  Task<void> nothing = SpritePixels::DecodeAhead({kept->Pixels(), nullptr});
+  EXPECT_TRUE(nothing.IsCompleted()) << "nothing had left memory";
+
+  const uint64_t before = MainThreadDecodes();
+  Task<void> first = SpritePixels::DecodeAhead({gone->Pixels(), kept->Pixels(), gone->Pixels()});
+  Task<void> second = SpritePixels::DecodeAhead({gone->Pixels()});
+  EXPECT_FALSE(first.IsCompleted());
+  EXPECT_TRUE(gone->Pixels()->DecodingAhead());
+  EXPECT_FALSE(gone->Pixels()->Resident()) << "handed over on the main thread, not by the worker";
+  h.Step(1);
+  EXPECT_TRUE(first.IsCompleted()) << "a headless frame waits for its workers: the next frame has it";
+  EXPECT_TRUE(second.IsCompleted()) << "the second request shares the first decode";
+  EXPECT_FALSE(gone->Pixels()->DecodingAhead());
+  EXPECT_TRUE(gone->Pixels()->Resident());
+  EXPECT_EQ(BytesOf(*gone->Pixels()), original);
+  EXPECT_EQ(MainThreadDecodes(), before) << "nothing was decoded on the main thread";
+
+  // Decoded ahead but shown by nothing, it leaves again by the usual rule.
+  TrimAllUnused();
+  EXPECT_FALSE(gone->Pixels()->Resident());
+
+  // Pixels brought back on the main thread while a worker decodes them stay as they are.
+  Task<void> late = SpritePixels::DecodeAhead({gone->Pixels()});
+  const SDL_Surface* mainThreadCopy = gone->Pixels()->Surface();
+  EXPECT_EQ(MainThreadDecodes(), before + 1);
+  h.Step(1);
+  EXPECT_TRUE(late.IsCompleted());
+  EXPECT_EQ(gone->Pixels()->Surface(), mainThreadCopy) << "the worker's copy is dropped";
+  EXPECT_EQ(BytesOf(*gone->Pixels()), original);
+  kept->Pixels()->RemoveUser();
+}

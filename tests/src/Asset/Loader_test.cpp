@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <fstream>
 #include <functional>
 
 #include "AssetFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
+#include "engine/render/HeadlessDevice.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "support/Harness.h"
 
 using namespace AssetTest;
 using Engine::LogCapture;
@@ -468,4 +477,98 @@ TEST_F(LoaderTest, OnlyPlainBundleNamesBecomeFileNames) {
   EXPECT_EQ(Loader::BundlePath(BaseOrUpdate::Update, "ui.bundle"), User() / "bundles" / "ui.bundle");
   EXPECT_EQ(Loader::ConfigPath(BaseOrUpdate::Base, false), Packaged() / "bundles" / "config.bin");
   EXPECT_EQ(Loader::ConfigPath(BaseOrUpdate::Update, true), User() / "bundles" / "config_temp.bin");
+}
+
+namespace {
+
+// A w x h PNG, as a bundle entry's bytes, with a different colour and alpha in every pixel.
+std::string PatternPngBytes(int w, int h) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 5 + i / 11);
+  auto raw = Engine::Sprite::FromPixels(w, h, rgba);
+  const fs::path path = fs::temp_directory_path() / ("loader-picture-" + std::to_string(::getpid()) + ".png");
+  EXPECT_EQ(IMG_SavePNG(raw->Pixels()->Surface(), path.string().c_str()), 0);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(path);
+  return bytes;
+}
+
+// The whole output after drawing `sprite` over it.
+std::vector<uint8_t> DrawnFrame(Engine::HeadlessDevice& device, const Engine::Sprite& sprite) {
+  Engine::Painter painter(device);
+  painter.BeginFrame();
+  painter.DrawSprite(sprite, Engine::Affine{},
+                     Engine::Rect{100, 200, Engine::Screen::DesignWidth / 2.0f, Engine::Screen::DesignHeight / 3.0f},
+                     Engine::Color::White());
+  painter.EndFrame();
+  return TestSupport::OutputBytes(device);
+}
+
+uint64_t MainThreadDecodes() { return Engine::SpritePixels::MainThreadDecoded().pictures; }
+
+}  // namespace
+
+// A picture whose pixels left memory while nothing showed it is decoded again on a worker before an
+// asynchronous clone or load hands it out (a frame later): neither the hand-over nor the draws after
+// it decode on the main thread, and the drawn frame is the one drawn before it left.
+TEST_F(LoaderTest, PicturesThatLeftMemoryAreDecodedOnAWorkerBeforeAnAsynchronousCloneOrLoadShowsThem) {
+  const std::string picture = "Assets/Pellmont/Res/Sprite/Pattern.png";
+  Copy base;
+  base.Add("prefabs.bundle", "Res/Prefabs/Picture.prefab", "template",
+           R"({"version": 1, "root": {"name": "Picture", "components": [{"type": "Image", "fields": {"sprite": )"
+           R"({"asset": ")" +
+               picture + R"("}}}]}})",
+           {"sprites.bundle"});
+  base.Add("sprites.bundle", "Res/Sprite/Pattern.png", "png", PatternPngBytes(96, 64));
+  base.Write(Packaged());
+  Start();
+  const std::string path = "Assets/Pellmont/Res/Prefabs/Picture.prefab";
+  Engine::HeadlessDevice device(216, 468);
+  ASSERT_TRUE(device.Ok());
+
+  std::shared_ptr<Engine::Node> first = Await(loader().Clone_Async(path));
+  ASSERT_TRUE(first && first->GetComponent<Engine::Image>());
+  const std::shared_ptr<Engine::Sprite> sprite = first->GetComponent<Engine::Image>()->GetSprite();
+  ASSERT_TRUE(sprite);
+  const Engine::SpritePixels& pixels = *sprite->Pixels();
+  const std::vector<uint8_t> shown = DrawnFrame(device, *sprite);
+  first->Destroy();
+  app.StepFrame();
+  // Unused, and gone after the keep time.
+  const auto leave = [&] {
+    ASSERT_EQ(pixels.Users(), 0);
+    Engine::SpritePixels::TrimUnused(1000.0, 1.0);
+    Engine::SpritePixels::TrimUnused(1001.0, 1.0);
+    ASSERT_FALSE(pixels.Resident());
+    device.CollectGarbage();
+  };
+  leave();
+
+  const uint64_t decodes = MainThreadDecodes();
+  Engine::Task<std::shared_ptr<Engine::Node>> cloning = loader().Clone_Async(path);
+  EXPECT_FALSE(cloning.IsCompleted()) << "the clone waits for the worker";
+  std::shared_ptr<Engine::Node> again = Await(std::move(cloning));
+  ASSERT_TRUE(again && again->GetComponent<Engine::Image>());
+  EXPECT_EQ(again->GetComponent<Engine::Image>()->GetSprite(), sprite);
+  EXPECT_TRUE(pixels.Resident());
+  EXPECT_EQ(DrawnFrame(device, *sprite), shown);
+  EXPECT_EQ(MainThreadDecodes(), decodes) << "neither the clone nor the draw decoded on the main thread";
+
+  again->Destroy();
+  app.StepFrame();
+  leave();
+  auto owner = Owner("o");
+  Engine::Task<std::shared_ptr<Engine::Sprite>> loading =
+      loader().LoadAsset_Async<Engine::Sprite>(picture, owner.get());
+  EXPECT_FALSE(loading.IsCompleted()) << "the load waits for the worker";
+  EXPECT_EQ(Await(std::move(loading)), sprite);
+  EXPECT_TRUE(pixels.Resident());
+  EXPECT_EQ(DrawnFrame(device, *sprite), shown);
+  EXPECT_EQ(MainThreadDecodes(), decodes);
+
+  // Resident pictures cost no wait: the clone is there in the same frame.
+  std::shared_ptr<Engine::Node> keeper = loader().Clone(path);
+  Engine::Task<std::shared_ptr<Engine::Node>> resident = loader().Clone_Async(path);
+  EXPECT_TRUE(resident.IsCompleted());
 }
