@@ -3,7 +3,12 @@
 //                             SEED`): wall time, frames, level reached, won, and the process's peak
 //                             memory "peak_MB" (goal <= 100 MB); "soft_lock" 1 when the bot
 //                             stopped on one. Headless frames nobody reads are not drawn, so the
-//                             run takes seconds.
+//                             run takes seconds. Also the PNG decoding done on the main thread:
+//                             "decode_ms", "decode_pictures", "decode_frames_over_2ms" and the
+//                             worst frame's "decode_max_ms".
+//   BM_BotDrawnTenLevels/SEED the same run drawing every frame at 1080 x 2340, as a window does
+//                             (VELTRANE_BOT_DRAW=1; minutes): the same counters, the goal being
+//                             no frame over 2 ms of decoding.
 //   BM_BotLaunchOverBareSdl   launch to the interactive sign-in panel (the signin_launch program)
 //                             beside a bare SDL program that opens the same renderer and presents
 //                             one frame, in turn: "ratio".
@@ -13,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -36,21 +42,26 @@ fs::path BuildDir() { return Engine::Paths::ExecutableDir().parent_path(); }
 
 bool RunHere(const char* name) { return Spawn::Run((Engine::Paths::ExecutableDir() / name).string()).Ok(); }
 
-// First, while this process is still small: a child started by posix_spawn shares this process's
-// memory until it execs, and the kernel counts that high-water mark as the child's peak too.
-void BM_BotTenLevels(benchmark::State& state) {
+// A 10-level bot run of `seed` as a process, with the main-thread decoding it reports; its figures
+// as counters. `draw`: every frame drawn (VELTRANE_BOT_DRAW).
+void BotRun(benchmark::State& state, bool draw) {
   const std::string seed = std::to_string(state.range(0));
   const std::string game = (BuildDir() / "game" / "veltrane").string();
+  setenv(draw ? "VELTRANE_BOT_DRAW" : "VELTRANE_BOT_DECODES", "1", 1);
   Spawn::Result r;
   for (auto _ : state) {
     r = Spawn::Run(game, {"--headless", "--bot", seed, "--levels", "10"});
     // 1 is a soft lock: the figures still stand, marked.
-    if (!r.started || (r.exitCode != 0 && r.exitCode != 1)) {
-      state.SkipWithError(("the bot run ended with " + std::to_string(r.exitCode) + ": " + r.out).c_str());
-      return;
-    }
+    if (!r.started || (r.exitCode != 0 && r.exitCode != 1)) break;
   }
-  // "bot: seed S, reached level L, won|lost, F frames, T s" is the last line.
+  unsetenv("VELTRANE_BOT_DRAW");
+  unsetenv("VELTRANE_BOT_DECODES");
+  if (!r.started || (r.exitCode != 0 && r.exitCode != 1)) {
+    state.SkipWithError(("the bot run ended with " + std::to_string(r.exitCode) + ": " + r.out).c_str());
+    return;
+  }
+  // "bot: seed S, reached level L, won|lost, F frames, T s" is the last line, the decoding the one
+  // before it.
   unsigned long long s = 0;
   int level = 0;
   char outcome[8] = {};
@@ -63,14 +74,37 @@ void BM_BotTenLevels(benchmark::State& state) {
     state.SkipWithError(("no report line in: " + r.out).c_str());
     return;
   }
+  unsigned long long pictures = 0;
+  double decodeMs = 0, maxMs = 0;
+  long long decodeFrames = 0, over = 0, worstFrame = 0;
+  size_t decoding = r.out.rfind("bot: main-thread decoding: ");
+  if (decoding == std::string::npos ||
+      std::sscanf(r.out.c_str() + decoding,
+                  "bot: main-thread decoding: %llu pictures, %lf ms, in %lld frames, %lld over 2 ms, at most %lf ms "
+                  "(frame %lld)",
+                  &pictures, &decodeMs, &decodeFrames, &over, &maxMs, &worstFrame) != 6) {
+    state.SkipWithError(("no decoding line in: " + r.out).c_str());
+    return;
+  }
   state.counters["level"] = level;
   state.counters["won"] = std::string(outcome) == "won" ? 1 : 0;
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["run_s"] = r.seconds;
   state.counters["peak_MB"] = r.peakMB;
   state.counters["soft_lock"] = r.exitCode == 1 ? 1 : 0;
+  state.counters["decode_pictures"] = static_cast<double>(pictures);
+  state.counters["decode_ms"] = decodeMs;
+  state.counters["decode_frames_over_2ms"] = static_cast<double>(over);
+  state.counters["decode_max_ms"] = maxMs;
 }
+
+// First, while this process is still small: a child started by posix_spawn shares this process's
+// memory until it execs, and the kernel counts that high-water mark as the child's peak too.
+void BM_BotTenLevels(benchmark::State& state) { BotRun(state, false); }
 BENCHMARK(BM_BotTenLevels)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_BotDrawnTenLevels(benchmark::State& state) { BotRun(state, true); }
+BENCHMARK(BM_BotDrawnTenLevels)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_BotLaunchOverBareSdl(benchmark::State& state) {
   BenchRatio::Alternate(
