@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define VELTRANE_PNG_SSSE3 1
+#endif
 
 namespace Engine::PngDecoder {
 namespace {
@@ -64,6 +68,24 @@ void PaethRest(const uint8_t* in, uint8_t* row, const uint8_t* prev, size_t n) {
 #endif
 }
 
+// The sub filter: each pixel adds the one to its left (a pixel at a time, its channels side by side).
+template <int Bpp>
+void SubRow(const uint8_t* in, uint8_t* row, size_t n) {
+#if defined(__SSE2__)
+  __m128i left = _mm_setzero_si128();
+  for (size_t i = 0; i + Bpp <= n; i += Bpp) {
+    uint32_t v = 0;
+    std::memcpy(&v, in + i, Bpp);
+    left = _mm_add_epi8(left, _mm_cvtsi32_si128(static_cast<int>(v)));
+    const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(left));
+    std::memcpy(row + i, &out, Bpp);
+  }
+#else
+  for (size_t i = 0; i < Bpp; ++i) row[i] = in[i];
+  for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(in[i] + row[i - Bpp]);
+#endif
+}
+
 // Undoes one row's filter: `in` filtered, `row` unfiltered, `prev` the previous unfiltered row
 // (zeros for the first).
 template <int Bpp>
@@ -73,8 +95,7 @@ bool Unfilter(uint8_t filter, const uint8_t* in, uint8_t* row, const uint8_t* pr
       std::memcpy(row, in, n);
       return true;
     case 1:
-      for (size_t i = 0; i < Bpp; ++i) row[i] = in[i];
-      for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<uint8_t>(in[i] + row[i - Bpp]);
+      SubRow<Bpp>(in, row, n);
       return true;
     case 2:
       for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(in[i] + prev[i]);
@@ -92,6 +113,58 @@ bool Unfilter(uint8_t filter, const uint8_t* in, uint8_t* row, const uint8_t* pr
   }
 }
 
+// One unfiltered row of RGB (Bpp 3) or RGBA (Bpp 4) pixels from `x` on, as ARGB8888 words; the AND
+// of their alphas.
+template <int Bpp>
+uint32_t ToArgbFrom(const uint8_t* row, uint32_t* dst, uint32_t x, uint32_t w) {
+  uint32_t alphas = 0xff;
+  for (; x < w; ++x) {
+    const uint8_t* p = row + static_cast<size_t>(x) * Bpp;
+    const uint32_t a = Bpp == 4 ? p[3] : 0xff;
+    alphas &= a;
+    dst[x] = a << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
+  }
+  return alphas;
+}
+
+#ifdef VELTRANE_PNG_SSSE3
+// The same four pixels at a time, each pixel's bytes put in place by one byte shuffle; the last few
+// pixels (those whose 16-byte load would pass the row's end) the plain way.
+template <int Bpp>
+__attribute__((target("ssse3"))) uint32_t ToArgbSsse3(const uint8_t* row, uint32_t* dst, uint32_t w) {
+  // Memory order of an ARGB8888 word: B, G, R, A. 0x80 makes a zero byte (RGB: the alpha, set after).
+  const __m128i order = Bpp == 4 ? _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15)
+                                 : _mm_setr_epi8(2, 1, 0, -128, 5, 4, 3, -128, 8, 7, 6, -128, 11, 10, 9, -128);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  __m128i alphas = opaque;
+  const size_t n = static_cast<size_t>(w) * Bpp;
+  uint32_t x = 0;
+  for (; static_cast<size_t>(x) * Bpp + 16 <= n; x += 4) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + static_cast<size_t>(x) * Bpp));
+    __m128i px = _mm_shuffle_epi8(in, order);
+    if constexpr (Bpp == 3) {
+      px = _mm_or_si128(px, opaque);
+    } else {
+      alphas = _mm_and_si128(alphas, px);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), px);
+  }
+  uint32_t lanes[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), alphas);
+  const uint32_t vectorAlphas = (lanes[0] & lanes[1] & lanes[2] & lanes[3]) >> 24;
+  return vectorAlphas & ToArgbFrom<Bpp>(row, dst, x, w);
+}
+#endif
+
+template <int Bpp>
+uint32_t ToArgb(const uint8_t* row, uint32_t* dst, uint32_t w) {
+#ifdef VELTRANE_PNG_SSSE3
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) return ToArgbSsse3<Bpp>(row, dst, w);
+#endif
+  return ToArgbFrom<Bpp>(row, dst, 0, w);
+}
+
 // Unfilters the inflated rows and writes them to `out` as ARGB8888; false for a bad filter byte.
 // `raw` may lie in the tail of `out`'s own pixels: row y of `raw` is read before row y of `out` is
 // written, and writing that row never reaches the rows of `raw` after it.
@@ -107,12 +180,7 @@ bool Convert(const uint8_t* raw, uint32_t w, uint32_t h, SDL_Surface* out, bool&
     if (!Unfilter<Bpp>(line[0], line + 1, row, prev, n)) return false;
     uint32_t* dst =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
-    for (uint32_t x = 0; x < w; ++x) {
-      const uint8_t* p = row + static_cast<size_t>(x) * Bpp;
-      const uint32_t a = Bpp == 4 ? p[3] : 0xff;
-      alphas &= a;
-      dst[x] = a << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | uint32_t{p[2]};
-    }
+    alphas &= ToArgb<Bpp>(row, dst, w);
     std::swap(prev, row);
   }
   opaque = alphas == 0xff;
