@@ -1,6 +1,7 @@
 # The content build: content/ becomes <build>/game/bundles/*.bundle and config.bin beside the game.
 #
 #   content/Res/**/X.svg        rendered by rsvg-convert    -> "Assets/Pellmont/Res/**/X.png"
+#                               and written again for a fast decode by tools/pngrepack
 #   content/Res/**/X.png        taken as it is              -> "Assets/Pellmont/Res/**/X.png"
 #   content/Res/**/X.prefab     a template (JSON)           -> "Assets/Pellmont/Res/**/X.prefab"
 #   content/Res/**/X.anim       avatar animation data       -> "Assets/Pellmont/Res/**/X.anim"
@@ -24,10 +25,13 @@ foreach(svg ${content_svgs})
   string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
   set(png ${VELTRANE_CONTENT_WORK}/${rel_png})
   get_filename_component(png_dir ${png} DIRECTORY)
+  # Rendered, then written again for a fast decode (tools/pngrepack): the same pixels.
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
-    COMMAND ${RSVG_CONVERT} --format=png --output=${png} ${svg}
-    DEPENDS ${svg}
+    COMMAND ${RSVG_CONVERT} --format=png --output=${png}.rendered ${svg}
+    COMMAND pngrepack ${png}.rendered ${png}
+    COMMAND ${CMAKE_COMMAND} -E remove ${png}.rendered
+    DEPENDS ${svg} pngrepack
     COMMENT "Rendering ${rel}"
     VERBATIM)
   list(APPEND content_inputs ${png})
@@ -84,4 +88,7 @@ foreach(t src_Game_tests src_Platform_tests src_Bot_tests)
 endforeach()
 if(TARGET tools_bundler_tests)
   target_link_libraries(tools_bundler_tests PRIVATE veltrane_bundler)
+endif()
+if(TARGET tools_pngrepack_tests)
+  target_link_libraries(tools_pngrepack_tests PRIVATE pngrepack_core)
 endif()
