@@ -191,8 +191,13 @@ void SpritePixels::Adopt(SDL_Surface* decoded) const {
 }
 
 Task<void> SpritePixels::DecodeOneAhead(std::shared_ptr<const SpritePixels> pixels) {
-  pixels->decodingAhead_ = true;
-  // The holder frees a surface nobody adopted (a task dropped at shutdown).
+  // However the task ends (also dropped unfinished when its app goes), the pixels are no longer
+  // being decoded ahead, and a surface nobody adopted is freed.
+  struct Ahead {
+    const SpritePixels& pixels;
+    explicit Ahead(const SpritePixels& p) : pixels(p) { pixels.decodingAhead_ = true; }
+    ~Ahead() { pixels.decodingAhead_ = false; }
+  } ahead(*pixels);
   std::shared_ptr<SDL_Surface*> decoded(new SDL_Surface*(nullptr), [](SDL_Surface** s) {
     if (*s) SDL_FreeSurface(*s);
     delete s;
@@ -200,7 +205,6 @@ Task<void> SpritePixels::DecodeOneAhead(std::shared_ptr<const SpritePixels> pixe
   Task<void> decoding =
       RunOnWorker([pixels, decoded] { Guard("picture decode", [&] { *decoded = pixels->DecodeCopy(); }); });
   co_await decoding;  // a failed decode was logged and left nothing: the next user decodes again
-  pixels->decodingAhead_ = false;
   pixels->Adopt(std::exchange(*decoded, nullptr));
 }
 

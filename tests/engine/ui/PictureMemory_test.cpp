@@ -200,3 +200,24 @@ TEST(PictureMemory, DecodingAheadBringsPicturesBackFromAWorkerInTheNextFrame) {
   EXPECT_EQ(BytesOf(*gone->Pixels()), original);
   kept->Pixels()->RemoveUser();
 }
+
+// A decode ahead that its app's end cuts short leaves the picture as it was: it is asked for again
+// later, and done.
+TEST(PictureMemory, ADecodeAheadCutShortByTheAppsEndCanBeAskedForAgain) {
+  auto png = PatternPng(16, 16, "cut.png");
+  ASSERT_NE(png, nullptr);
+  TrimAllUnused();
+  ASSERT_FALSE(png->Pixels()->Resident());
+  {
+    Harness first;
+    Task<void> cut = SpritePixels::DecodeAhead({png->Pixels()});
+    EXPECT_TRUE(png->Pixels()->DecodingAhead());
+  }
+  EXPECT_FALSE(png->Pixels()->DecodingAhead());
+  EXPECT_FALSE(png->Pixels()->Resident());
+  Harness second;
+  Task<void> again = SpritePixels::DecodeAhead({png->Pixels()});
+  second.Step(1);
+  EXPECT_TRUE(again.IsCompleted());
+  EXPECT_TRUE(png->Pixels()->Resident());
+}
