@@ -446,4 +446,18 @@ Engine::Task<Engine::AssetObject> Loader::LoadAsset_Async(std::string assetPath,
   co_return Hand(*record, holder, type);
 }
 
+Engine::Task<bool> Loader::Preload_Async(std::string assetPath, Engine::Object* owner, std::type_index type) {
+  if (Engine::IsNull(owner)) {
+    Engine::Log::Error("加载资源需要一个所有者对象： path " + assetPath);
+    co_return false;
+  }
+  Engine::Ref<Engine::Object> holder(owner);
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordAsync(assetPath, type);
+  std::shared_ptr<AssetRef> record = co_await loading;
+  if (!record) co_return false;
+  record->DropDestroyedHolders();
+  record->AddHolder(holder);
+  co_return true;
+}
+
 }  // namespace Veltrane::Asset

@@ -67,6 +67,15 @@ class Loader : public Singleton<Loader>, public ILoader {
   std::shared_ptr<Engine::Node> Clone(const std::string& path) override;
   Engine::Task<std::shared_ptr<Engine::Node>> Clone_Async(std::string path) override;
 
+  // Loads a template or a shared asset ahead of its first use, on behalf of `owner`, which holds it
+  // (as a clone or an owner would) until it is destroyed; a later asynchronous clone or load then
+  // finds it loaded and completes at once. False when it did not load (logged as any load is).
+  Engine::Task<bool> Preload_Async(std::string assetPath, Engine::Object* owner, std::type_index type);
+  template <class T>
+  Engine::Task<bool> Preload_Async(std::string assetPath, Engine::Object* owner) {
+    return Preload_Async(std::move(assetPath), owner, typeid(T));
+  }
+
   // Reads one catalogue file (also used by the update client). Null when the file is missing or
   // unreadable, or when its bundle map or asset map is null.
   Engine::Task<std::shared_ptr<Config::Data>> LoadConfigData(BaseOrUpdate baseOrUpdate, bool isTemp);

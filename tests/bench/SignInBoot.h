@@ -13,12 +13,13 @@
 
 namespace SignInBoot {
 
-inline Engine::AppOptions Options() {
+// `data`: the data folder's name in the build.
+inline Engine::AppOptions Options(const char* data = "signin_bench_data") {
   Engine::AppOptions options;
   options.headless = true;
   const std::filesystem::path build = Engine::Paths::ExecutableDir().parent_path();
   options.packageDir = (build / "game").string();
-  options.dataDir = (build / "signin_bench_data").string();
+  options.dataDir = (build / data).string();
   return options;
 }
 
@@ -29,10 +30,10 @@ inline bool Interactive() {
 }
 
 struct Game {
-  Engine::HeadlessRunner runner{Options()};
+  Engine::HeadlessRunner runner;
   std::unique_ptr<Engine::AudioSystem> audio;
 
-  Game() {
+  explicit Game(const char* data = "signin_bench_data") : runner(Options(data)) {
     Engine::AudioOptions silent;
     silent.silent = true;
     audio = std::make_unique<Engine::AudioSystem>(silent);

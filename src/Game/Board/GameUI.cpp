@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <set>
 #include <string>
+#include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "Asset/Loader.h"
 #include "Asset/Singleton.h"
@@ -12,6 +15,7 @@
 #include "Game/Battle/BattleManager.h"
 #include "Game/Board/OnePlayer.h"
 #include "Game/Board/OtherPlayer.h"
+#include "Game/Board/Unit.h"
 #include "Game/Board/UnitManager.h"
 #include "Game/Board/UnitSlot.h"
 #include "Game/Effects/AudioManager.h"
@@ -22,13 +26,18 @@
 #include "Game/Panels/StartUI.h"
 #include "Game/Panels/TopUIManager.h"
 #include "Game/Relics/RelicManager.h"
+#include "Game/Shop/Shop.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/Start/LoginUI.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/PathMgr.h"
+#include "Game/State/UnitMap.h"
 #include "Main/Main.h"
 #include "Utils/GameFormat.h"
 #include "engine/asset/ComponentRegistry.h"
+#include "engine/asset/Template.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/task/Scheduler.h"
 #include "engine/ui/Image.h"
 
@@ -38,6 +47,9 @@ using Veltrane::Asset::Singleton;
 
 AudioManager& Audio() { return *Singleton<AudioManager>::Instance(); }
 
+// A load ahead whose outcome nobody needs (a failure was logged; the start sequence meets it again).
+Engine::Task<void> Settled(Engine::Task<bool> loading) { co_await loading; }
+
 // Signing in opens this screen. Named once at start-up, before anything signs in; a test may name a
 // screen of its own afterwards.
 [[maybe_unused]] const bool kOpenedBySignIn = [] {
@@ -46,6 +58,35 @@ AudioManager& Audio() { return *Singleton<AudioManager>::Instance(); }
 }();
 
 }  // namespace
+
+Engine::Task<void> GameUI::Preload(Engine::Object* owner) {
+  auto* loader = Singleton<Veltrane::Asset::Loader>::Instance();
+  std::vector<Engine::Task<void>> loads;
+  const auto ahead = [&](std::string path, std::type_index type) {
+    loads.push_back(Settled(loader->Preload_Async(std::move(path), owner, type)));
+  };
+  const std::type_index copy = typeid(Engine::Template), picture = typeid(Engine::Sprite);
+  std::shared_ptr<PlayerDB> player = GameLogic::Instance()->playerDB;
+  const int level = player ? player->LevelId : 1;
+  for (const char* path : {ResPath.c_str(), UnitManager::HighLightPath, UnitManager::BoxPath, UnitManager::LockPath,
+                           Unit::ResPath, OtherPlayerPath, OnePlayerPath, Shop::ResPath, StartUI::ResPath.c_str()})
+    ahead(path, copy);
+  ahead(OtherPlayer::MonsterPath(level), copy);
+  const int intro = StartUI::PictureNumber(level);
+  ahead(StartUI::AvatarPath(intro), picture);
+  ahead(StartUI::NamePath(intro), picture);
+  std::set<int> factions, ranks;
+  for (const auto& [id, unit] : UnitMap::Dic()) {
+    ahead(PathMgr::GetUnitAvatarPath(*unit), picture);
+    if (factions.insert(static_cast<int>(unit->faction)).second) {
+      ahead(PathMgr::GetFactionPath(*unit), picture);
+      ahead(TopUIManager::FactionBadgePath(static_cast<int>(unit->faction)), copy);
+    }
+    if (ranks.insert(unit->rank).second) ahead(Shop::RankPath(unit->rank), picture);
+  }
+  Engine::Task<void> all = Engine::WhenAll(std::move(loads));
+  co_await all;
+}
 
 void GameUI::Register() {
   Engine::ComponentRegistry::Register<GameUI>("GameUI")

@@ -53,6 +53,13 @@ class GameUI : public Engine::Component {
   // The game screen most recently created.
   static inline Engine::Ref<GameUI> instance;
 
+  // Loads ahead, on behalf of `owner`, what the start sequence shows up to the level intro: the
+  // screen's template, the board's, the hero's and the enemy's views, the shop offers' cards with
+  // every unit, faction and rank picture an offer may show, the top bar's faction badges and the
+  // intro of the run's level. The sign-in panel starts it while it waits for the player, so the
+  // sequence later finds them loaded; it changes nothing of the run, only how soon the screen is whole.
+  static Engine::Task<void> Preload(Engine::Object* owner);
+
   // Registers the component with its bound fields. (The screen names itself, at start-up, as the
   // one an admission at sign-in opens.)
   static void Register();

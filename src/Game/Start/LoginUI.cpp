@@ -52,6 +52,18 @@ void LoginUI::Start() {
   } else {
     Engine::Log::Error("登录界面缺少开始按钮");
   }
+  // While the player reads this panel and signs in, the game screen's views load ahead.
+  if (const GameScreenEntry& screen = GameScreen(); screen.preload && !preloadHolder_) {
+    std::shared_ptr<Engine::Node> holder = Engine::Node::Create("GameScreenPreload", GetNode());
+    preloadHolder_ = holder.get();
+    screen.preload(holder.get()).Forget();
+  }
+}
+
+void LoginUI::DropPreload() {
+  LoginUI* panel = loginUI.Get();
+  if (!panel) return;
+  if (Engine::Node* holder = panel->preloadHolder_.Get()) holder->Destroy();
 }
 
 void LoginUI::OnStartGameClick() { RunStartGame(Engine::SharedOf(this)).Forget(); }
@@ -102,6 +114,7 @@ Engine::Task<void> LoginUI::OpenGameScreen() {
   FlagGuard opening(openingGameScreen_);
   Engine::Task<void> pushing = screen.push(stack);
   co_await pushing;
+  DropPreload();
 }
 
 void LoginUI::SetStartGameShown(bool shown) {

@@ -8,6 +8,7 @@
 // screen's own code registers GameUI there; tests register a panel of their own). Until a class is
 // registered, or while its template is not in the catalogue, an admission opens nothing (logged).
 // A further admission while that screen is open, or being opened, pushes no second one.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,10 +34,16 @@ class LoginUI : public Engine::Component {
   static const Sdk::Publisher::ComplianceCallback& ComplianceCallback();
 
   // The panel class an admission opens.
+  // A class with a static Preload(Engine::Object* owner) task has it started when the panel starts,
+  // with a holder the panel lets go of once the screen is open.
   template <Veltrane::UIPanel T>
   static void SetGameScreen() {
     GameScreen() = {std::string(T::ResPath), [](const Veltrane::UIPanelStack& s) { return s.Exists<T>(); },
-                    &PushGameScreen<T>};
+                    &PushGameScreen<T>, nullptr};
+    if constexpr (requires(Engine::Object * owner) {
+                    { T::Preload(owner) } -> std::same_as<Engine::Task<void>>;
+                  })
+      GameScreen().preload = [](Engine::Object* owner) { return T::Preload(owner); };
   }
   static void ClearGameScreen() { GameScreen() = {}; }
 
@@ -50,6 +57,7 @@ class LoginUI : public Engine::Component {
     std::string resPath;
     std::function<bool(const Veltrane::UIPanelStack&)> isOpen;
     std::function<Engine::Task<void>(std::shared_ptr<Veltrane::UIPanelStack>)> push;
+    std::function<Engine::Task<void>(Engine::Object*)> preload;
   };
   static GameScreenEntry& GameScreen();
 
@@ -63,6 +71,11 @@ class LoginUI : public Engine::Component {
   static Engine::Task<void> OnComplianceResult(int code);
   static Engine::Task<void> OpenGameScreen();
   void SetStartGameShown(bool shown);
+  // Lets go of what was loaded ahead for the game screen (the screen's own views hold it now).
+  static void DropPreload();
+
+  // Holds what is loaded ahead for the game screen while this panel waits.
+  Engine::Ref<Engine::Node> preloadHolder_;
 
   static inline bool openingGameScreen_ = false;
 };

@@ -69,4 +69,26 @@ TEST_F(GameScreenStartTest, TheFirstFrameOfTheGameScreenShowsItWhole) {
   EXPECT_TRUE(introSeen);
 }
 
+// What the screen shows up to the level intro is loaded while the sign-in panel waits for the
+// player, so once the admission has opened the screen it is whole in the next frame; the panel then
+// lets go of what it held for it (from then on the screen's own views hold it).
+TEST_F(GameScreenStartTest, LoadedAheadTheScreenIsWholeTheFrameAfterItOpens) {
+  BootToSignIn();
+  ASSERT_NE(h.Find("GameScreenPreload"), nullptr) << "the sign-in panel holds what it loads ahead";
+  ASSERT_TRUE(h.Click("StartGame"));
+  ASSERT_TRUE(StepUntil([this] { return h.Find("SdkSignInDialog") != nullptr; }, "the sign-in dialog"));
+  ASSERT_TRUE(h.Click("SignInConfirm"));
+  ASSERT_TRUE(StepUntil([] { return Screen() != nullptr; }, "the game screen"));
+  int frames = 0;
+  while (Screen()->Covered() && frames < 100) {
+    h.Step();
+    ++frames;
+  }
+  EXPECT_LE(frames, 1) << "frames under the cover";
+  EXPECT_EQ(Missing(), "");
+  EXPECT_EQ(h.Find("GameScreenPreload"), nullptr);
+  ASSERT_TRUE(StepUntil([] { return Screen()->Started().IsCompleted(); }, "the first turn"));
+  EXPECT_FALSE(Screen()->Started().IsFaulted());
+}
+
 }  // namespace
