@@ -57,6 +57,29 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
   return c;
 }
 
+// Calls fn(begin, end, x) for each colour run of `line` in order, x being its pen position from the
+// line's start.
+template <class F>
+void ForEachSegment(const std::vector<uint16_t>& run, const std::vector<float>& advances, const TextLine& line, F fn) {
+  float x = 0;
+  size_t i = line.begin;
+  while (i < line.end) {
+    size_t j = i;
+    float segWidth = 0;
+    while (j < line.end && run[j] == run[i]) segWidth += advances[j++];
+    fn(i, j, x);
+    x += segWidth;
+    i = j;
+  }
+}
+
+// Whether a run of the text draws nothing (spaces only).
+bool Blank(const std::vector<char32_t>& cps, size_t begin, size_t end) {
+  for (size_t k = begin; k < end; ++k)
+    if (cps[k] != U' ' && cps[k] != U'\t' && cps[k] != U'\u3000') return false;
+  return true;
+}
+
 }  // namespace
 
 TextImage::TextImage(uint64_t device, SDL_Texture* texture, int width, int height, int padding, int lines)
@@ -74,6 +97,9 @@ struct TextCache::Layout {
   std::vector<uint16_t> run;  // run index per code point
   std::vector<Color> runColor;
   std::vector<TextLine> lines;
+  // Per line, the width the font draws it: at least the sum of its advances, and as far as the
+  // last glyph of any of its colour runs reaches (hinted glyphs may reach a pixel past the pen).
+  std::vector<float> drawnWidths;
   int lineSkip = 0;
   int fontHeight = 0;
   int width = 0;
@@ -137,8 +163,22 @@ bool TextCache::Lay(std::string_view text, const TextStyle& style, Layout& out) 
     }
   }
   out.lines = LineBreaker::Break(out.cps, out.advances, static_cast<float>(style.wrapWidth));
+  // The image is as wide as the font draws the widest line, so that nothing drawn is cut off and a
+  // label measured to fit its box is drawn inside it.
   float w = 0;
-  for (const auto& l : out.lines) w = std::max(w, l.width);
+  out.drawnWidths.reserve(out.lines.size());
+  for (const TextLine& line : out.lines) {
+    float drawn = line.width;
+    ForEachSegment(out.run, out.advances, line, [&](size_t i, size_t j, float x) {
+      if (Blank(out.cps, i, j)) return;
+      int segW = 0, segH = 0;
+      std::string utf8 = EncodeUtf8(std::vector<char32_t>(out.cps.begin() + i, out.cps.begin() + j));
+      if (TTF_SizeUTF8(font, utf8.c_str(), &segW, &segH) == 0)
+        drawn = std::max(drawn, static_cast<float>(std::lround(x)) + static_cast<float>(segW));
+    });
+    out.drawnWidths.push_back(drawn);
+    w = std::max(w, drawn);
+  }
   out.width = static_cast<int>(std::ceil(w));
   int n = static_cast<int>(out.lines.size());
   out.height = n > 0 ? out.lineSkip * (n - 1) + out.fontHeight : 0;
@@ -166,36 +206,22 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
     if (!f) return;
     for (size_t li = 0; li < l.lines.size(); ++li) {
       const TextLine& line = l.lines[li];
-      float x = static_cast<float>(pad);
-      if (style.align == TextAlign::Center) x += (l.width - line.width) / 2;
-      if (style.align == TextAlign::Right) x += l.width - line.width;
+      float left = static_cast<float>(pad);
+      if (style.align == TextAlign::Center) left += std::floor((l.width - l.drawnWidths[li]) / 2);
+      if (style.align == TextAlign::Right) left += l.width - l.drawnWidths[li];
       int y = pad + static_cast<int>(li) * l.lineSkip;
-      size_t i = line.begin;
-      while (i < line.end) {
-        size_t j = i;
-        while (j < line.end && l.run[j] == l.run[i]) ++j;
-        float segWidth = 0;
-        bool blank = true;
-        for (size_t k = i; k < j; ++k) {
-          segWidth += l.advances[k];
-          if (l.cps[k] != U' ' && l.cps[k] != U'\t' && l.cps[k] != U'\u3000') blank = false;
-        }
-        if (!blank) {
-          std::vector<char32_t> seg(l.cps.begin() + i, l.cps.begin() + j);
-          std::string utf8 = EncodeUtf8(seg);
-          Color c = outlinePass ? style.outlineColor : l.runColor[l.run[i]];
-          SDL_Color sc{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
-          SDL_Surface* g = ToArgb(TTF_RenderUTF8_Blended(f, utf8.c_str(), sc));
-          if (g) {
-            int gx = static_cast<int>(std::lround(x)) - (outlinePass ? style.outline : 0);
-            int gy = y - (outlinePass ? style.outline : 0);
-            BlendOver(out, g, gx, gy);
-            SDL_FreeSurface(g);
-          }
-        }
-        x += segWidth;
-        i = j;
-      }
+      ForEachSegment(l.run, l.advances, line, [&](size_t i, size_t j, float x) {
+        if (Blank(l.cps, i, j)) return;
+        std::string utf8 = EncodeUtf8(std::vector<char32_t>(l.cps.begin() + i, l.cps.begin() + j));
+        Color c = outlinePass ? style.outlineColor : l.runColor[l.run[i]];
+        SDL_Color sc{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
+        SDL_Surface* g = ToArgb(TTF_RenderUTF8_Blended(f, utf8.c_str(), sc));
+        if (!g) return;
+        int gx = static_cast<int>(std::lround(left + x)) - (outlinePass ? style.outline : 0);
+        int gy = y - (outlinePass ? style.outline : 0);
+        BlendOver(out, g, gx, gy);
+        SDL_FreeSurface(g);
+      });
     }
   };
   if (l.outline > 0) pass(true);

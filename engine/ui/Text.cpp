@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Painter.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
@@ -32,9 +33,14 @@ TextStyle Text::StyleFor(float k) const {
 Vec2 Text::PreferredSize() const {
   UiSystem* ui = UiSystem::Current();
   if (!ui || text_.empty()) return {};
-  PixelSize px = ui->Texts().Measure(text_, StyleFor(1.0f));
-  float pad = outlineWidth_ > 0 ? 2 * std::max(1.0f, std::round(outlineWidth_)) : 0;
-  return {px.w + pad, px.h + pad};
+  // Measured as it is drawn now: glyphs of a small pixel size are not all a scaled copy of the
+  // large ones, so a label measured at design size may be drawn wider than that at another scale.
+  float k = Screen::PixelsPerUnit();
+  if (k <= 0) k = 1;
+  TextStyle style = StyleFor(k);
+  PixelSize px = ui->Texts().Measure(text_, style);
+  float pad = style.outline > 0 ? 2.0f * static_cast<float>(style.outline) : 0;
+  return {(static_cast<float>(px.w) + pad) / k, (static_cast<float>(px.h) + pad) / k};
 }
 
 void Text::Draw(UiDrawContext& ctx) {

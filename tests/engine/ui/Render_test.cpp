@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <string>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Screen.h"
@@ -221,6 +225,76 @@ TEST(TextCache, WhatALabelMeasuresItDraws) {
       ASSERT_FALSE(want.empty());
       EXPECT_TRUE(got == want);
       EXPECT_EQ(cache.Measure(c.text, style), cache.Measure(c.shown, style));
+    }
+  }
+}
+
+// A label whose box is as wide as the label measures is drawn whole inside that box at every window
+// scale: the font's hinted glyphs at a small pixel size are not a scaled copy of the large ones (at
+// 17 px a last digit reaches a pixel past the sum of the advances), so the label is measured at the
+// scale it is drawn at and its image is as wide as the font draws it.
+TEST(Render, ALabelMeasuredToFitItsBoxIsDrawnWholeInsideItAtEveryWindowScale) {
+  FontLibrary probe;
+  if (!probe.Available()) GTEST_SKIP() << "no Chinese font installed";
+  struct Case {
+    const char* text;
+    int size;
+  } cases[] = {{"玩家7378", 40}, {"玩家1387", 40}, {"ThrowingKnife 12345", 36}, {"攻击+12，金币7", 34}};
+  for (int width : {450, 531, 540, 720, 1080}) {
+    TestSupport::HarnessOptions options;
+    options.width = width;
+    options.height = width * Screen::DesignHeight / Screen::DesignWidth;
+    Harness h(options);
+    const float k = Screen::PixelsPerUnit();
+    ASSERT_GT(k, 0);
+    auto canvas = MakeCanvas("Canvas");
+    MakeBox(canvas.get(), "Black", {540, 1170}, {1080, 2340}, Color::Black());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(width) + " px wide: " + c.text);
+      auto box = Node::Create("Box", canvas.get());
+      auto* label = box->AddComponent<Text>();
+      label->SetText(c.text);
+      label->SetFontSize(c.size);
+      label->SetWrap(false);
+      label->SetAlignment(TextAnchor::MiddleLeft);
+      RectLayout::Place(*box, {0, 0}, {0, 1000}, {10, 100});
+      const float fit = label->PreferredSize().x;
+      RectLayout::Place(*box, {0, 0}, {0, 1000}, {fit, 100});
+      h.Draw();
+      ASSERT_NE(label->Rendered(), nullptr);
+
+      // The image holds every pixel the font draws for the text.
+      const TextStyle style = label->StyleFor(k);
+      auto ink = [](SDL_Surface* s) {
+        long sum = 0;
+        for (int y = 0; y < s->h; ++y)
+          for (int x = 0; x < s->w; ++x)
+            sum += reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24;
+        return sum;
+      };
+      SDL_Surface* ours = h.Ui().Texts().RenderSurface(c.text, style);
+      SDL_Surface* font = TTF_RenderUTF8_Blended(h.Ui().Fonts().Get(style.pixelSize), c.text, {255, 255, 255, 255});
+      SDL_Surface* theirs = font ? SDL_ConvertSurfaceFormat(font, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+      ASSERT_TRUE(ours && theirs);
+      EXPECT_EQ(ink(ours), ink(theirs)) << "image " << ours->w << " px, the font draws " << theirs->w << " px";
+      SDL_FreeSurface(ours);
+      SDL_FreeSurface(theirs);
+      SDL_FreeSurface(font);
+
+      // On screen: lit pixels inside the box, none in the columns right of it.
+      auto frame = h.Capture();
+      const int right = static_cast<int>(std::ceil(fit * k - 0.01f));
+      int inside = 0, outside = 0;
+      for (float y = 1000; y < 1100; y += 0.5f / k) {
+        for (int col = 0; col < right + 8; ++col) {
+          Color px = frame->PixelAt({(static_cast<float>(col) + 0.5f) / k, y});
+          if (px.r > 0.1f) ++(col < right ? inside : outside);
+        }
+      }
+      EXPECT_GT(inside, 0);
+      EXPECT_EQ(outside, 0) << "the box ends at pixel column " << right;
+      box->Destroy();
+      h.Step();
     }
   }
 }
