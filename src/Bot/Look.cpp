@@ -210,6 +210,9 @@ uint64_t HashTree(const Node* n) {
   if (n->Name() == ToastManager::CanvasName) return 0;  // refusals and feedback only
   Hasher h;
   h.Str(n->Name());
+  // The publishing stand-in names a new account from the system's random device, so the nickname
+  // its leaderboard rows show differs from run to run of one seed: the rows count, not the name.
+  if (n->Name() == "Nickname") return h.h;
   for (const auto& c : n->Components()) {
     if (c->IsDestroyRequested() || !c->Enabled()) continue;
     const Engine::Component& component = *c;

@@ -31,6 +31,7 @@
 #include "Game/Start/LoginUI.h"
 #include "Game/State/GameLogic.h"
 #include "Game/State/PathMgr.h"
+#include "Game/State/UnitActor.h"
 #include "Game/State/UnitMap.h"
 #include "Main/Main.h"
 #include "Utils/GameFormat.h"
@@ -78,12 +79,14 @@ Engine::Task<void> GameUI::Preload(Engine::Object* owner) {
   std::set<int> factions, ranks;
   for (const auto& [id, unit] : UnitMap::Dic()) {
     ahead(PathMgr::GetUnitAvatarPath(*unit), picture);
-    if (factions.insert(static_cast<int>(unit->faction)).second) {
-      ahead(PathMgr::GetFactionPath(*unit), picture);
-      ahead(TopUIManager::FactionBadgePath(static_cast<int>(unit->faction)), copy);
-    }
+    if (factions.insert(static_cast<int>(unit->faction)).second) ahead(PathMgr::GetFactionPath(*unit), picture);
     if (ranks.insert(unit->rank).second) ahead(Shop::RankPath(unit->rank), picture);
   }
+  // The top bar's badges of the factions a run starts with.
+  std::set<int> badges;
+  for (const std::shared_ptr<UnitActor>& unit : GameLogic::InitCircleData())
+    if (unit && unit->oneUnit && badges.insert(static_cast<int>(unit->oneUnit->faction)).second)
+      ahead(TopUIManager::FactionBadgePath(static_cast<int>(unit->oneUnit->faction)), copy);
   Engine::Task<void> all = Engine::WhenAll(std::move(loads));
   co_await all;
 }

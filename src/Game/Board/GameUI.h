@@ -55,8 +55,8 @@ class GameUI : public Engine::Component {
 
   // Loads ahead, on behalf of `owner`, what the start sequence shows up to the level intro: the
   // screen's template, the board's, the hero's and the enemy's views, the shop offers' cards with
-  // every unit, faction and rank picture an offer may show, the top bar's faction badges and the
-  // intro of the run's level. The sign-in panel starts it while it waits for the player, so the
+  // every unit, faction and rank picture an offer may show, the top bar's badges of the factions a
+  // run starts with and the intro of the run's level. The sign-in panel starts it while it waits for the player, so the
   // sequence later finds them loaded; it changes nothing of the run, only how soon the screen is whole.
   static Engine::Task<void> Preload(Engine::Object* owner);
 
