@@ -41,6 +41,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/task/Scheduler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
 
 namespace {
 
@@ -133,6 +134,19 @@ void GameUI::Awake() {
 }
 
 void GameUI::Start() { RunStart(Engine::SharedOf(this)).Forget(); }
+
+bool GameUI::ActsUnderPopups(Engine::Vec2 design) const {
+  const auto on = [&](const Engine::Node* node) {
+    return node && node->ActiveInHierarchy() && Engine::RectLayout::WorldBounds(*node).Contains(design);
+  };
+  for (const Engine::Ref<Engine::Button>& button : {pkButton, freshButton})
+    if (Engine::Button* b = button.Get(); b && on(b->GetNode())) return true;
+  if (ShopManager* shop = shopManager.Get()) {
+    for (const Engine::Ref<Shop>& offer : shop->shopList)
+      if (Shop* card = offer.Get(); card && on(card->GetNode())) return true;
+  }
+  return false;
+}
 
 void GameUI::Cover() {
   Engine::Node* root = GetNode();

@@ -115,6 +115,10 @@ class GameUI : public Engine::Component {
   static constexpr const char* CoverName = "StartCover";
   bool Covered() const { return cover_.Get() != nullptr; }
 
+  // Whether a design point lies on a view that acts while a unit popup, the character card or the
+  // relic detail is open: the spin button, the shop refresh button or a shop offer.
+  bool ActsUnderPopups(Engine::Vec2 design) const;
+
   void InitButton();
   void InitEvent();
   void DestroyEvent();

@@ -3,6 +3,7 @@
 #include "Game/Panels/AdvConfirmUI.h"
 #include "Game/Panels/AdvUI.h"
 #include "Game/Panels/CharacterUI.h"
+#include "Game/Panels/PopupBackdrop.h"
 #include "Game/Panels/RelicUI.h"
 #include "Game/Panels/ResultUI.h"
 #include "Game/Panels/SaleUI.h"
@@ -27,6 +28,9 @@ void RegisterPanelsComponents() {
       .Field("NewScore", &ResultUI::NewScore)
       .Field("RestartNext", &ResultUI::RestartNext)
       .Field("Leaderboard", &ResultUI::Leaderboard);
+  ComponentRegistry::Register<PopupBackdrop>("PopupBackdrop")
+      .Property("color", &Engine::Graphic::SetColor)
+      .Property("raycastTarget", &Engine::Graphic::SetRaycastTarget);
   ComponentRegistry::Register<SaleUI>("SaleUI")
       .Field("factionName", &SaleUI::factionName)
       .Field("faction", &SaleUI::faction)

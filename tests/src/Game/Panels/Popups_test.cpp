@@ -155,7 +155,7 @@ TEST_F(PopupsTest, EveryPopupDimsTheScreenAlikeAndHoldsThePointer) {
     Engine::Node* root = panel->GetNode();
     ASSERT_FALSE(root->Children().empty());
     Engine::Node* backdrop = root->Children().front().get();
-    auto* image = backdrop->GetComponent<Engine::Image>();
+    auto* image = backdrop->GetComponentOf<Engine::Image>();
     ASSERT_TRUE(image) << "a backdrop first";
     EXPECT_TRUE(image->RaycastTarget());
     Engine::Rect r = Engine::RectLayout::WorldBounds(*backdrop);

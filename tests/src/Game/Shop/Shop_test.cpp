@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Game/Board/Unit.h"
 #include "Game/Board/UnitSlot.h"
 #include "Game/Effects/ToastManager.h"
+#include "Game/Panels/CharacterUI.h"
+#include "Game/Panels/RelicUI.h"
 #include "Game/Panels/SaleUI.h"
+#include "Game/Relics/RelicMap.h"
 #include "Game/Shop/Shop.h"
 #include "Game/State/OneUnit.h"
 #include "Game/State/RankMap.h"
@@ -20,6 +25,7 @@
 #include "Game/State/UnitMap.h"
 #include "Game/State/UnitPool.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectLayout.h"
 #include "src/Game/GameScreenFixture.h"
 
 using namespace GameScreenTest;
@@ -321,11 +327,103 @@ TEST_F(ShopTest, ASpinClosesEveryOpenUnitPopup) {
   std::shared_ptr<SaleUI> sale = Await(Stack()->PushAsync<SaleUI>(SaleUI::ResPath));
   ASSERT_TRUE(sale);
   Await(sale->Init(0));
-  // The popups' backdrop holds the pointer, so the spin is started by its handler.
-  Screen()->OnPKClick();
-  ASSERT_TRUE(Settle("the spin"));
+  Spin();
   EXPECT_FALSE(Stack()->Exists<SaleUI>()) << "both popups closed, not only the topmost";
   EXPECT_FALSE(Flags().isPopup);
+}
+
+// The unit popup, the character card and the relic detail dim the screen and hold the pointer, but
+// the spin, the shop refresh and a click on an offer act through them as without them (none of
+// their handlers tests the popup flag): a spin and a paid refresh close a sale popup and leave the
+// card and the detail open; an offer's click opens its information popup over any of them. The
+// end-turn button, the board and the hero stay behind the backdrop.
+TEST_F(ShopTest, ThePopupsLetTheSpinTheRefreshAndAnOfferClickThroughAndHoldTheRest) {
+  PreloadSpinSounds();
+  ToughEnemy(1000000);
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Engine::Component>()> open;
+    bool closedBySpinAndRefresh;
+  } cases[] = {
+      {"the sale popup",
+       [this]() -> std::shared_ptr<Engine::Component> {
+         Flags().BeginPopup();
+         std::shared_ptr<SaleUI> panel = Await(Stack()->PushAsync<SaleUI>(SaleUI::ResPath));
+         if (panel) Await(panel->Init(0));
+         return panel;
+       },
+       true},
+      {"the character card",
+       [this]() -> std::shared_ptr<Engine::Component> {
+         Flags().isPopup = true;
+         std::shared_ptr<CharacterUI> panel = Await(Stack()->PushAsync<CharacterUI>(CharacterUI::ResPath));
+         if (panel) Await(panel->Init(0));
+         return panel;
+       },
+       false},
+      {"the relic detail",
+       [this]() -> std::shared_ptr<Engine::Component> {
+         std::shared_ptr<RelicUI> panel = Await(Stack()->PushAsync<RelicUI>(RelicUI::ResPath));
+         if (panel) Await(panel->Init(RelicMap::GetAllRelicIds().front()));
+         return panel;
+       },
+       false},
+  };
+  const auto inside = [](Engine::Node* hit, const Engine::Node* target) {
+    for (; hit; hit = hit->Parent())
+      if (hit == target) return true;
+    return false;
+  };
+  const auto centre = [](const Engine::Node* n) {
+    Engine::Rect r = Engine::RectLayout::WorldBounds(*n);
+    return Engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player().SetCoin(100);
+    std::shared_ptr<Engine::Component> popup = c.open();
+    ASSERT_TRUE(popup);
+    h.Step();
+    ASSERT_TRUE(popup->GetNode()->Find("Blocker"));
+    Engine::Node* spin = h.Find("PkButton");
+    Engine::Node* refresh = h.Find("RefreshButton");
+    for (Engine::Node* through : {spin, refresh, Card(0)->GetNode(), Card(2)->GetNode()})
+      EXPECT_TRUE(inside(h.HitAt(centre(through)), through)) << through->Name() << " is reached";
+    for (Engine::Node* held : {h.Find("EndButton"), SlotNode(0), Screen()->onePlayer->GetNode()})
+      EXPECT_FALSE(inside(h.HitAt(centre(held)), held)) << held->Name() << " stays behind the popup";
+
+    // An offer's click opens its information popup over this one.
+    const int before = Stack()->Count();
+    ASSERT_TRUE(h.Click(Card(1)->GetNode()));
+    ASSERT_TRUE(StepUntil([&] { return Stack()->Count() == before + 1; }, "the information popup"));
+    auto* info = dynamic_cast<SaleUI*>(Stack()->PanelAt(Stack()->Count()));
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->isSale);
+    EXPECT_TRUE(Stack()->Pop<SaleUI>());
+    h.Step();
+
+    // A paid refresh.
+    const int64_t coins = Player().Coin();
+    ASSERT_TRUE(h.Click(refresh));
+    ASSERT_TRUE(StepUntil([] { return !Flags().isFreshShop; }, "the refresh"));
+    h.Step();
+    EXPECT_LT(Player().Coin(), coins) << "the refresh was paid for";
+    EXPECT_EQ(popup->GetNode() && !popup->IsDestroyed(), !c.closedBySpinAndRefresh);
+    if (c.closedBySpinAndRefresh) {
+      popup = c.open();
+      h.Step();
+    }
+
+    // A spin.
+    Spin();
+    EXPECT_EQ(!popup->IsDestroyed(), !c.closedBySpinAndRefresh);
+    if (!popup->IsDestroyed()) {
+      popup->GetNode()->Destroy();
+      h.Step();
+    }
+    Flags().isPopup = false;
+    Screen()->ResetCost();
+  }
 }
 
 TEST_F(ShopTest, AClickOnAnOfferShowsItsOneStarDescriptionWithoutASaleAndHoldsNoFlag) {
