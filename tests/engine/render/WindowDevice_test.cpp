@@ -1,7 +1,11 @@
-// The window's first size: as large as the display's usable area allows at the design's aspect.
+// The window's first size: as large as the display's usable area allows at the design's aspect; full
+// screen both ways on a bare X server.
 #include "engine/render/WindowDevice.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using Engine::FirstWindowSize;
 using Engine::PixelSize;
@@ -31,4 +35,41 @@ TEST(WindowDeviceTest, TheFirstSizeFillsTheUsableAreaAtTheDesignsAspect) {
       EXPECT_LE(s.h + 48, c.usable.h);
     }
   }
+}
+
+// On an X server without a window manager (Xvfb) the full-screen request alone neither resizes nor
+// restores the window: full screen is entered over the whole display and left back at the earlier
+// size, both ways. Runs where DISPLAY names an X server (`Xvfb :99 & DISPLAY=:99 ctest -R
+// WindowDeviceOnX`); skipped elsewhere, since the suite needs no display.
+TEST(WindowDeviceOnX, FullScreenTogglesBothWays) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  Engine::WindowDevice device;
+  if (!device.Ok()) GTEST_SKIP() << "no window on " << display << ": " << device.Error();
+  const auto settle = [] {
+    for (int i = 0; i < 30; ++i) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      SDL_Delay(10);
+    }
+  };
+  const auto size = [&] {
+    PixelSize s;
+    SDL_GetWindowSize(device.Window(), &s.w, &s.h);
+    return s;
+  };
+  settle();
+  const PixelSize windowed = size();
+  SDL_Rect bounds{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+  device.ToggleFullscreen();
+  settle();
+  EXPECT_TRUE(device.IsFullscreen());
+  EXPECT_EQ(size(), (PixelSize{bounds.w, bounds.h})) << "over the whole display";
+  device.ToggleFullscreen();
+  settle();
+  EXPECT_FALSE(device.IsFullscreen());
+  EXPECT_EQ(size(), windowed) << "back at the earlier size";
 }
