@@ -9,6 +9,7 @@
 #include "Game/Board/OnePlayer.h"
 #include "Game/Board/OtherPlayer.h"
 #include "Game/Panels/StartUI.h"
+#include "Utils/GameFormat.h"
 #include "src/Game/GameScreenFixture.h"
 
 namespace {
@@ -86,6 +87,12 @@ TEST_F(GameScreenStartTest, LoadedAheadTheScreenIsWholeTheFrameAfterItOpens) {
   }
   EXPECT_LE(frames, 1) << "frames under the cover";
   EXPECT_EQ(Missing(), "");
+  // The first frame drawn without the cover: the views' own first updates run before it is drawn.
+  h.Step();
+  const std::string health = GameFormat::FormatNumber(Enemy().Health());
+  ASSERT_TRUE(Screen()->otherPlayer->barLabel);
+  EXPECT_EQ(Screen()->otherPlayer->barLabel->GetText(), health + " / " + health);
+  Shoot("GameScreen_LoadedAhead");
   EXPECT_EQ(h.Find("GameScreenPreload"), nullptr);
   ASSERT_TRUE(StepUntil([] { return Screen()->Started().IsCompleted(); }, "the first turn"));
   EXPECT_FALSE(Screen()->Started().IsFaulted());
