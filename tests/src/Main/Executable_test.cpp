@@ -139,7 +139,8 @@ TEST_F(ExecutableTest, SigintAndSigtermEndAHeadlessRunAtItsNextFrameWithItsRepor
     while (!game.Ended() && std::chrono::steady_clock::now() < until && (c.report && game.TemporaryFolders() == 0)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // A seeded bot run to level 1000 loses within about a second here: the signal comes well before.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_FALSE(game.Ended()) << game.Output();
     game.Signal(c.signal);
     ASSERT_TRUE(game.Wait(30)) << "the run goes on after " << strsignal(c.signal);
