@@ -3,7 +3,9 @@
 #include "Asset/CRC.h"
 #include "Asset/Downloader.h"
 #include "engine/asset/Template.h"
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/StringUtil.h"
@@ -446,6 +448,31 @@ Engine::Task<Engine::AssetObject> Loader::LoadAsset_Async(std::string assetPath,
   co_return Hand(*record, holder, type);
 }
 
+namespace {
+
+// Keeps the decoded pixels of what was loaded ahead on behalf of its node in memory while the node
+// lives (a picture that nothing shows for a while leaves memory and would be decoded again when it
+// is first shown); once the node is gone the usual rule applies.
+class PreloadedPictures : public Engine::Component {
+ public:
+  void Keep(const std::vector<std::shared_ptr<const Engine::SpritePixels>>& pictures) {
+    for (const auto& picture : pictures) {
+      if (!picture) continue;
+      picture->AddUser();
+      kept_.push_back(picture);
+    }
+  }
+  void OnDestroy() override {
+    for (const auto& picture : kept_) picture->RemoveUser();
+    kept_.clear();
+  }
+
+ private:
+  std::vector<std::shared_ptr<const Engine::SpritePixels>> kept_;
+};
+
+}  // namespace
+
 Engine::Task<bool> Loader::Preload_Async(std::string assetPath, Engine::Object* owner, std::type_index type) {
   if (Engine::IsNull(owner)) {
     Engine::Log::Error("加载资源需要一个所有者对象： path " + assetPath);
@@ -457,6 +484,13 @@ Engine::Task<bool> Loader::Preload_Async(std::string assetPath, Engine::Object* 
   if (!record) co_return false;
   record->DropDestroyedHolders();
   record->AddHolder(holder);
+  if (auto* node = dynamic_cast<Engine::Node*>(holder.Get())) {
+    auto* kept = node->GetComponent<PreloadedPictures>();
+    if (!kept) kept = node->AddComponent<PreloadedPictures>();
+    if (std::shared_ptr<Engine::Template> t = record->assetObject.As<Engine::Template>()) kept->Keep(t->Pictures());
+    if (std::shared_ptr<Engine::Sprite> sprite = record->assetObject.As<Engine::Sprite>())
+      kept->Keep({sprite->Pixels()});
+  }
   co_return true;
 }
 

@@ -68,8 +68,9 @@ class Loader : public Singleton<Loader>, public ILoader {
   Engine::Task<std::shared_ptr<Engine::Node>> Clone_Async(std::string path) override;
 
   // Loads a template or a shared asset ahead of its first use, on behalf of `owner`, which holds it
-  // (as a clone or an owner would) until it is destroyed; a later asynchronous clone or load then
-  // finds it loaded and completes at once. False when it did not load (logged as any load is).
+  // (as a clone or an owner would) until it is destroyed, and, when `owner` is a node, keeps its
+  // pictures decoded meanwhile; a later asynchronous clone or load then finds it loaded and
+  // completes at once. False when it did not load (logged as any load is).
   Engine::Task<bool> Preload_Async(std::string assetPath, Engine::Object* owner, std::type_index type);
   template <class T>
   Engine::Task<bool> Preload_Async(std::string assetPath, Engine::Object* owner) {
