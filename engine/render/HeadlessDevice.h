@@ -14,6 +14,7 @@ class HeadlessDevice : public RenderDevice {
   bool Ok() const { return Renderer() != nullptr; }
   bool IsHeadless() const override { return true; }
   SDL_Surface* Surface() const { return surface_; }
+  SDL_Surface* SoftwareTarget() const override { return surface_; }
 
  protected:
   void PresentNow() override;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Screen.h"
+#include "engine/render/SoftPixels.h"
 
 namespace Engine {
 namespace {
@@ -13,6 +15,31 @@ namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 
 uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Draws steady for this many frames in a row go into the cached layer.
+constexpr uint16_t kSteadyFrames = 4;
+// A picture kept at a drawn size goes after this many frames unused.
+constexpr uint64_t kScaledKeepFrames = 120;
+constexpr size_t kScaledBudget = size_t{48} << 20;
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+         b.y < a.y + a.h;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Clipped(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -23,6 +50,29 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }  // namespace
 
 Painter::Painter(RenderDevice& device) : device_(device) {}
+
+Painter::~Painter() { ReleaseFrameResources(); }
+
+void Painter::ReleaseFrameResources() {
+  // Textures go with their renderer; free them only while it is there.
+  if (device_.Renderer()) {
+    for (Scaled& s : scaled_) SDL_DestroyTexture(s.texture);
+    if (scratch_) SDL_DestroyTexture(scratch_);
+  }
+  scaled_.clear();
+  scaledBytes_ = 0;
+  seen_.clear();
+  scratch_ = nullptr;
+  if (scratchPixels_) SDL_FreeSurface(scratchPixels_);
+  scratchPixels_ = nullptr;
+  scratchW_ = scratchH_ = 0;
+  if (stretch_) SDL_FreeSurface(stretch_);
+  stretch_ = nullptr;
+  layer_.clear();
+  layer_.shrink_to_fit();
+  layerOps_.clear();
+  layerValid_ = fromLayer_ = false;
+}
 
 void Painter::BeginFrame(PixelSize windowPoints) {
   Prepare(windowPoints);
@@ -36,19 +86,40 @@ void Painter::Prepare(PixelSize windowPoints) {
   scale_ = Screen::PixelsPerUnit();
   drawCalls_ = 0;
   clips_.clear();
-  drawBlend_ = -1;
+  ops_.clear();
+  ++frame_;
+  ApplyClip();
+}
+
+Painter::Op Painter::OpOf(Op::Kind kind, Color color) {
+  Op op;
+  op.kind = kind;
+  op.r = To8(color.r);
+  op.g = To8(color.g);
+  op.b = To8(color.b);
+  op.a = To8(color.a);
+  return op;
 }
 
 void Painter::Clear(bool viewCovered) {
+  Color opaque = clear_;
+  opaque.a = 1;
+  Op op = OpOf(Op::Kind::Clear, opaque);
+  op.viewCovered = viewCovered;
+  ops_.push_back(op);
+  ApplyClip();
+}
+
+void Painter::ExecuteClear(const Op& op) {
   SDL_Renderer* r = device_.Renderer();
-  if (!r) return;
   SDL_RenderSetClipRect(r, nullptr);
+  clipApplied_ = false;
   SetDrawBlend(false);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  if (!viewCovered) {
+  if (!op.viewCovered) {
     SDL_RenderClear(r);
-    if (clear_ != Color::Black()) {
-      SDL_SetRenderDrawColor(r, To8(clear_.r), To8(clear_.g), To8(clear_.b), 255);
+    if (op.r != 0 || op.g != 0 || op.b != 0) {
+      SDL_SetRenderDrawColor(r, op.r, op.g, op.b, 255);
       SDL_FRect v{view_.x, view_.y, view_.w, view_.h};
       SDL_RenderFillRectF(r, &v);
     }
@@ -64,10 +135,10 @@ void Painter::Clear(bool viewCovered) {
       if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
     }
   }
-  ApplyClip();
 }
 
 void Painter::EndFrame() {
+  Flush();
   device_.Present();
   device_.CollectGarbage();
 }
@@ -79,14 +150,19 @@ PixelRect Painter::ViewPixels() const {
 }
 
 void Painter::ApplyClip() {
-  SDL_Renderer* r = device_.Renderer();
-  if (!r) return;
   Rect c = clips_.empty() ? view_ : clips_.back();
   SDL_Rect rc{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
               static_cast<int>(std::ceil(c.x + c.w)) - static_cast<int>(std::floor(c.x)),
               static_cast<int>(std::ceil(c.y + c.h)) - static_cast<int>(std::floor(c.y))};
   if (rc.w <= 0 || rc.h <= 0) rc = {0, 0, 0, 0};
-  SDL_RenderSetClipRect(r, &rc);
+  clip_ = rc;
+}
+
+void Painter::ApplyOpClip(const SDL_Rect& clip) {
+  if (clipApplied_ && SameRect(appliedClip_, clip)) return;
+  SDL_RenderSetClipRect(device_.Renderer(), &clip);
+  appliedClip_ = clip;
+  clipApplied_ = true;
 }
 
 void Painter::PushClip(const Rect& design) {
@@ -121,11 +197,11 @@ void Painter::SetDrawBlend(bool blended) {
 
 bool Painter::CopiesWithoutBlending(const Sprite& sprite, Color tint) const {
   const auto& pixels = sprite.Pixels();
-  return shortcuts_ && pixels && pixels->Opaque() && To8(tint.r) == 255 && To8(tint.g) == 255 && To8(tint.b) == 255 &&
+  return fastPaths_ && pixels && pixels->Opaque() && To8(tint.r) == 255 && To8(tint.g) == 255 && To8(tint.b) == 255 &&
          To8(tint.a) == 255;
 }
 
-bool Painter::FillsWithoutBlending(Color color) const { return shortcuts_ && To8(color.a) == 255; }
+bool Painter::FillsWithoutBlending(Color color) const { return fastPaths_ && To8(color.a) == 255; }
 
 Painter::Placement Painter::Place(const Affine& world, const Rect& local) const {
   const float k = scale_;
@@ -190,26 +266,29 @@ void Painter::DrawSprite(const Sprite& sprite, const Affine& world, const Rect& 
   const bool blended = !(p.upright && CopiesWithoutBlending(sprite, tint));
   SDL_Texture* t = pixels->TextureFor(device_, blended);
   if (!t) return;
-  Issue(t, src, p, tint, blended);
+  Issue(t, src, p, tint, blended, pixels.get(), pixels->Id());
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, const PixelRect& source, const Affine& world, const Rect& local,
-                          Color tint) {
+                          Color tint, uint64_t content) {
   if (!device_.Renderer() || !texture || local.w == 0 || local.h == 0 || tint.a <= 0) return;
-  Issue(texture, source, Place(world, local), tint, true);
+  Issue(texture, source, Place(world, local), tint, true, nullptr, content);
 }
 
-void Painter::Issue(SDL_Texture* texture, const PixelRect& source, const Placement& p, Color tint, bool blended) {
-  SDL_Renderer* r = device_.Renderer();
-  SDL_SetTextureColorMod(texture, To8(tint.r), To8(tint.g), To8(tint.b));
-  SDL_SetTextureAlphaMod(texture, To8(tint.a));
-  SDL_Rect src{source.x, source.y, source.w, source.h};
+void Painter::Issue(SDL_Texture* texture, const PixelRect& source, const Placement& p, Color tint, bool blended,
+                    const SpritePixels* pixels, uint64_t content) {
   if (recorder_) Record(texture, source, p.dst, p.angle, p.flip, tint, blended);
-  if (p.angle == 0 && p.flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(r, texture, &src, &p.dst);
-  } else {
-    SDL_RenderCopyExF(r, texture, &src, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
-  }
+  Op op = OpOf(Op::Kind::Copy, tint);
+  op.blended = blended;
+  op.flip = p.flip;
+  op.texture = texture;
+  op.pixels = pixels;
+  op.content = content;
+  op.source = source;
+  op.dst = p.dst;
+  op.angle = p.angle;
+  op.clip = clip_;
+  ops_.push_back(op);
   ++drawCalls_;
 }
 
@@ -227,23 +306,467 @@ void Painter::FillRect(const Affine& world, const Rect& local, Color color) {
     Vec2 d = world.Apply(p);
     return SDL_FPoint{view_.x + d.x * k, view_.y + view_.h - d.y * k};
   };
-  SDL_Color c{To8(color.r), To8(color.g), To8(color.b), To8(color.a)};
-  if (std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f) {
+  const bool upright = std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f;
+  Op op = OpOf(upright ? Op::Kind::Fill : Op::Kind::Geometry, color);
+  op.clip = clip_;
+  if (upright) {
     SDL_FPoint a = px(local.Min()), b = px(local.Max());
-    SDL_FRect rc{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    SetDrawBlend(!FillsWithoutBlending(color));
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(r, &rc);
-    ++drawCalls_;
+    op.dst = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    op.blended = !FillsWithoutBlending(color);
+  } else {
+    // Untextured geometry draws in the renderer's draw blend mode: blended.
+    Vec2 corners[4] = {local.Min(), {local.x, local.y + local.h}, local.Max(), {local.x + local.w, local.y}};
+    for (int i = 0; i < 4; ++i) {
+      SDL_FPoint v = px(corners[i]);
+      op.verts[2 * i] = v.x;
+      op.verts[2 * i + 1] = v.y;
+    }
+  }
+  ops_.push_back(op);
+  ++drawCalls_;
+}
+
+bool Painter::Op::Same(const Op& o) const {
+  if (kind != o.kind || r != o.r || g != o.g || b != o.b || a != o.a) return false;
+  switch (kind) {
+    case Kind::Clear:
+      return viewCovered == o.viewCovered;
+    case Kind::Fill:
+      return blended == o.blended && SameRect(dst, o.dst) && SameRect(clip, o.clip);
+    case Kind::Geometry:
+      return SameRect(clip, o.clip) && std::equal(std::begin(verts), std::end(verts), std::begin(o.verts));
+    case Kind::Copy:
+      return content != 0 && content == o.content && blended == o.blended && flip == o.flip && angle == o.angle &&
+             source == o.source && SameRect(dst, o.dst) && SameRect(clip, o.clip);
+  }
+  return false;
+}
+
+void Painter::ComputeBounds(Op& op) const {
+  const SDL_Rect out{0, 0, target_->w, target_->h};
+  if (op.kind == Op::Kind::Clear) {
+    op.bounds = out;
     return;
   }
-  SDL_Vertex v[4];
-  Vec2 corners[4] = {local.Min(), {local.x, local.y + local.h}, local.Max(), {local.x + local.w, local.y}};
-  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{px(corners[i]), c, SDL_FPoint{0, 0}};
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SetDrawBlend(true);  // untextured geometry draws in the renderer's draw blend mode
-  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
-  ++drawCalls_;
+  float x0, y0, x1, y1;
+  if (op.kind == Op::Kind::Geometry) {
+    x0 = x1 = op.verts[0];
+    y0 = y1 = op.verts[1];
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, op.verts[2 * i]);
+      x1 = std::max(x1, op.verts[2 * i]);
+      y0 = std::min(y0, op.verts[2 * i + 1]);
+      y1 = std::max(y1, op.verts[2 * i + 1]);
+    }
+  } else if (op.kind == Op::Kind::Copy && (op.angle != 0 || op.flip != 0)) {
+    // Anywhere the picture may land once turned about its centre.
+    const double rad = op.angle * 3.14159265358979323846 / 180.0;
+    const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    const float cx = op.dst.x + op.dst.w / 2, cy = op.dst.y + op.dst.h / 2;
+    const float hx = static_cast<float>((op.dst.w * c + op.dst.h * s) / 2);
+    const float hy = static_cast<float>((op.dst.w * s + op.dst.h * c) / 2);
+    x0 = cx - hx;
+    x1 = cx + hx;
+    y0 = cy - hy;
+    y1 = cy + hy;
+  } else {
+    x0 = op.dst.x;
+    y0 = op.dst.y;
+    x1 = op.dst.x + op.dst.w;
+    y1 = op.dst.y + op.dst.h;
+  }
+  // Whole pixels, with room for the renderer's truncations.
+  const float limit = 1e8f;
+  x0 = std::clamp(x0, -limit, limit);
+  y0 = std::clamp(y0, -limit, limit);
+  x1 = std::clamp(x1, -limit, limit);
+  y1 = std::clamp(y1, -limit, limit);
+  SDL_Rect b{static_cast<int>(std::floor(x0)) - 3, static_cast<int>(std::floor(y0)) - 3, 0, 0};
+  b.w = static_cast<int>(std::ceil(x1)) + 3 - b.x;
+  b.h = static_cast<int>(std::ceil(y1)) + 3 - b.y;
+  op.bounds = Clipped(Clipped(b, op.clip), out);
+}
+
+void Painter::MatchAges() {
+  size_t j = 0;
+  for (Op& op : ops_) {
+    op.age = 0;
+    // What was drawn last frame, in the same order: a draw that came or went shifts the rest.
+    for (size_t k = j; k < last_.size() && k < j + 8; ++k) {
+      if (op.Same(last_[k])) {
+        op.age = static_cast<uint16_t>(std::min<int>(last_[k].age + 1, 60000));
+        j = k + 1;
+        break;
+      }
+    }
+  }
+}
+
+bool Painter::MatchLayer() {
+  size_t j = 0;
+  for (Op& op : ops_) {
+    op.inLayer = j < layerOps_.size() && op.Same(layerOps_[j]);
+    if (op.inLayer) ++j;
+  }
+  if (j != layerOps_.size() || ops_.empty() || !ops_[0].inLayer) return false;
+  // A draw of the layer may come before the others only where none of them drawn before it overlaps it.
+  drawn_.clear();
+  for (const Op& op : ops_) {
+    if (!op.inLayer) {
+      if (op.bounds.w > 0 && op.bounds.h > 0) drawn_.push_back(op.bounds);
+      continue;
+    }
+    for (const SDL_Rect& d : drawn_) {
+      if (Overlap(d, op.bounds)) return false;
+    }
+  }
+  return true;
+}
+
+bool Painter::ChooseLayer() {
+  drawn_.clear();
+  size_t steady = 0;
+  for (Op& op : ops_) {
+    op.inLayer = op.age >= kSteadyFrames;
+    for (size_t i = 0; op.inLayer && i < drawn_.size(); ++i) op.inLayer = !Overlap(drawn_[i], op.bounds);
+    if (op.inLayer) {
+      ++steady;
+    } else if (op.bounds.w > 0 && op.bounds.h > 0) {
+      drawn_.push_back(op.bounds);
+    }
+  }
+  return !ops_.empty() && ops_[0].kind == Op::Kind::Clear && ops_[0].inLayer && steady >= 2;
+}
+
+void Painter::CopyFromLayer(const SDL_Rect& rect) {
+  const SDL_Rect r = Clipped(rect, {0, 0, layerW_, layerH_});
+  if (r.w <= 0 || r.h <= 0) return;
+  const size_t bytes = static_cast<size_t>(r.w) * 4;
+  auto* out = static_cast<uint8_t*>(target_->pixels);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const size_t at = static_cast<size_t>(y) * layerPitch_ + static_cast<size_t>(r.x) * 4;
+    std::memcpy(out + at, layer_.data() + at, bytes);
+  }
+}
+
+void Painter::Flush() {
+  SDL_Renderer* r = device_.Renderer();
+  if (!r) {
+    ops_.clear();
+    return;
+  }
+  drawBlend_ = -1;
+  clipApplied_ = false;
+  target_ = fastPaths_ ? device_.SoftwareTarget() : nullptr;
+  if (target_ && (SDL_MUSTLOCK(target_) || target_->format->BytesPerPixel != 4)) target_ = nullptr;
+  if (!target_) {
+    for (const Op& op : ops_) Execute(op);
+    // The output no longer holds what the layer knows of it.
+    fromLayer_ = false;
+    last_.clear();
+    ops_.clear();
+    return;
+  }
+  for (Op& op : ops_) ComputeBounds(op);
+  MatchAges();
+  const bool sameOutput = layerW_ == target_->w && layerH_ == target_->h && layerPitch_ == target_->pitch;
+  const bool outputKept = fromLayer_ && sameOutput && target_->pixels == lastPixels_;
+  if (layerValid_ && sameOutput && MatchLayer()) {
+    // The layer, where the last frame drew over it, and then the rest.
+    SDL_RenderFlush(r);
+    if (outputKept) {
+      for (const SDL_Rect& rect : lastDrawn_) CopyFromLayer(rect);
+    } else {
+      CopyFromLayer({0, 0, layerW_, layerH_});
+    }
+    drawn_.clear();
+    for (const Op& op : ops_) {
+      if (op.inLayer) continue;
+      Execute(op);
+      drawn_.push_back(op.bounds);
+    }
+    ++layerFrames_;
+    fromLayer_ = true;
+  } else if (ChooseLayer()) {
+    // The steady draws make the layer, kept as the output leaves them; the rest comes on top.
+    for (const Op& op : ops_) {
+      if (op.inLayer) Execute(op);
+    }
+    SDL_RenderFlush(r);
+    layerW_ = target_->w;
+    layerH_ = target_->h;
+    layerPitch_ = target_->pitch;
+    layer_.resize(static_cast<size_t>(layerPitch_) * layerH_);
+    std::memcpy(layer_.data(), target_->pixels, layer_.size());
+    layerOps_.clear();
+    for (const Op& op : ops_) {
+      if (op.inLayer) layerOps_.push_back(op);
+    }
+    layerValid_ = true;
+    ++layerBuilds_;
+    drawn_.clear();
+    for (const Op& op : ops_) {
+      if (op.inLayer) continue;
+      Execute(op);
+      drawn_.push_back(op.bounds);
+    }
+    fromLayer_ = true;
+  } else {
+    layerValid_ = false;
+    for (const Op& op : ops_) Execute(op);
+    fromLayer_ = false;
+  }
+  lastDrawn_.swap(drawn_);
+  lastPixels_ = target_->pixels;
+  last_.swap(ops_);
+  ops_.clear();
+  TrimScaled();
+  target_ = nullptr;
+}
+
+void Painter::Execute(const Op& op) {
+  SDL_Renderer* r = device_.Renderer();
+  switch (op.kind) {
+    case Op::Kind::Clear:
+      ExecuteClear(op);
+      return;
+    case Op::Kind::Fill:
+      ApplyOpClip(op.clip);
+      if (FillBlended(op)) return;
+      SetDrawBlend(op.blended);
+      SDL_SetRenderDrawColor(r, op.r, op.g, op.b, op.a);
+      SDL_RenderFillRectF(r, &op.dst);
+      return;
+    case Op::Kind::Geometry: {
+      ApplyOpClip(op.clip);
+      SDL_Vertex v[4];
+      for (int i = 0; i < 4; ++i) {
+        v[i] = SDL_Vertex{{op.verts[2 * i], op.verts[2 * i + 1]}, {op.r, op.g, op.b, op.a}, {0, 0}};
+      }
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SetDrawBlend(true);
+      SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+      return;
+    }
+    case Op::Kind::Copy: {
+      ApplyOpClip(op.clip);
+      SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+      SDL_SetTextureAlphaMod(op.texture, op.a);
+      SDL_SetTextureBlendMode(op.texture, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
+      if (op.angle == 0 && op.flip == SDL_FLIP_NONE) {
+        if (CopyScaled(op)) return;
+        SDL_RenderCopyF(r, op.texture, &src, &op.dst);
+      } else {
+        if (CopyRotated(op)) return;
+        SDL_RenderCopyExF(r, op.texture, &src, &op.dst, op.angle, nullptr, static_cast<SDL_RendererFlip>(op.flip));
+      }
+      return;
+    }
+  }
+}
+
+bool Painter::FillBlended(const Op& op) {
+  if (!target_ || !op.blended) return false;
+  SoftPixels::Layout layout;
+  if (target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    layout = SoftPixels::Layout::Argb;
+  } else if (target_->format->format == SDL_PIXELFORMAT_RGB888) {
+    layout = SoftPixels::Layout::Xrgb;
+  } else {
+    return false;
+  }
+  // The renderer's rectangle: truncated, at least one pixel, within the clip and the output.
+  SDL_Rect rect{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), std::max(static_cast<int>(op.dst.w), 1),
+                std::max(static_cast<int>(op.dst.h), 1)};
+  rect = Clipped(Clipped(rect, op.clip), {0, 0, target_->w, target_->h});
+  SDL_RenderFlush(device_.Renderer());
+  SoftPixels::BlendFill(static_cast<uint8_t*>(target_->pixels), target_->pitch, layout, rect, op.r, op.g, op.b, op.a);
+  ++fastDraws_.fills;
+  return true;
+}
+
+bool Painter::CopyScaled(const Op& op) {
+  if (!target_ || !op.pixels) return false;
+  const SDL_FRect& d = op.dst;
+  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  if ((w == op.source.w && h == op.source.h) || w <= 0 || h <= 0) return false;
+  // SDL draws nothing of a copy that misses the output.
+  if (!(d.x < target_->w && d.x + d.w > 0 && d.y < target_->h && d.y + d.h > 0)) return true;
+  // Within the output, SDL scales only the part inside the clip, which a kept copy cannot give.
+  const bool inside = x >= 0 && y >= 0 && x + w <= target_->w && y + h <= target_->h;
+  if (inside && !Contains(Clipped(op.clip, {0, 0, target_->w, target_->h}), {x, y, w, h})) return false;
+  SDL_Surface* picture = op.pixels->Surface();
+  if (!picture) return false;
+  SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
+  SDL_Texture* from = nullptr;
+  if (Scaled* kept = ScaledFor(op, picture, w, h)) {
+    from = kept->texture;
+  } else {
+    if (!Scratch(w, h)) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch_, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_Rect to{0, 0, w, h};
+    const int rc = SDL_SoftStretchLinear(picture, &src, scratchPixels_, &to);
+    SDL_UnlockTexture(scratch_);
+    if (rc != 0) return false;
+    from = scratch_;
+  }
+  SDL_SetTextureColorMod(from, op.r, op.g, op.b);
+  SDL_SetTextureAlphaMod(from, op.a);
+  SDL_SetTextureBlendMode(from, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_Rect whole{0, 0, w, h};
+  SDL_FRect at{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(device_.Renderer(), from, &whole, &at);
+  ++fastDraws_.scaled;
+  return true;
+}
+
+bool Painter::CopyRotated(const Op& op) {
+  if (!target_ || !op.pixels || !op.blended) return false;
+  // Multiples of a right angle (mirrored copies among them) take SDL's exact pixel shuffle.
+  const int quarter = static_cast<int>(op.angle / 90);
+  if (quarter == op.angle / 90) return false;
+  const SDL_FRect& d = op.dst;
+  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  if (w < 2 || h < 2) return false;
+  SDL_Surface* picture = op.pixels->Surface();
+  if (!picture) return false;
+  const SDL_FPoint center{d.w / 2.0f, d.h / 2.0f};
+  const SoftPixels::Rotation rotation = SoftPixels::RotationOf(w, h, op.angle, center);
+  if (rotation.box.w <= 0 || rotation.box.h <= 0 || rotation.box.w > 16384 || rotation.box.h > 16384) return false;
+  // The picture at the drawn size first (as SDL scales it before turning it).
+  const uint8_t* from = nullptr;
+  int fromPitch = 0;
+  SDL_Texture* locked = nullptr;
+  const PixelRect& s = op.source;
+  if (s.w == w && s.h == h) {
+    from = static_cast<const uint8_t*>(picture->pixels) + static_cast<size_t>(s.y) * picture->pitch +
+           static_cast<size_t>(s.x) * 4;
+    fromPitch = picture->pitch;
+  } else if (Scaled* kept = ScaledFor(op, picture, w, h)) {
+    void* pixels = nullptr;
+    if (SDL_LockTexture(kept->texture, nullptr, &pixels, &fromPitch) != 0) return false;
+    locked = kept->texture;
+    from = static_cast<const uint8_t*>(pixels);
+  } else {
+    SDL_Surface* buffer = StretchBuffer(w, h);
+    SDL_Rect src{s.x, s.y, s.w, s.h}, to{0, 0, w, h};
+    if (!buffer || SDL_SoftStretchLinear(picture, &src, buffer, &to) != 0) return false;
+    from = static_cast<const uint8_t*>(buffer->pixels);
+    fromPitch = buffer->pitch;
+  }
+  void* out = nullptr;
+  int outPitch = 0;
+  const bool ready =
+      Scratch(rotation.box.w, rotation.box.h) && SDL_LockTexture(scratch_, nullptr, &out, &outPitch) == 0;
+  if (ready) {
+    SoftPixels::RotateBilinear(from, fromPitch, w, h, static_cast<uint8_t*>(out), outPitch, rotation, center,
+                               (op.flip & SDL_FLIP_HORIZONTAL) != 0, (op.flip & SDL_FLIP_VERTICAL) != 0);
+    SDL_UnlockTexture(scratch_);
+  }
+  if (locked) SDL_UnlockTexture(locked);
+  if (!ready) return false;
+  SDL_SetTextureColorMod(scratch_, op.r, op.g, op.b);
+  SDL_SetTextureAlphaMod(scratch_, op.a);
+  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  SDL_Rect whole{0, 0, rotation.box.w, rotation.box.h};
+  SDL_FRect at{static_cast<float>(x + rotation.box.x), static_cast<float>(y + rotation.box.y),
+               static_cast<float>(rotation.box.w), static_cast<float>(rotation.box.h)};
+  SDL_RenderCopyF(device_.Renderer(), scratch_, &whole, &at);
+  ++fastDraws_.rotated;
+  return true;
+}
+
+Painter::Scaled* Painter::ScaledFor(const Op& op, SDL_Surface* picture, int w, int h) {
+  if (op.content == 0) return nullptr;
+  auto same = [&](const Scaled& s) { return s.content == op.content && s.source == op.source && s.w == w && s.h == h; };
+  for (Scaled& s : scaled_) {
+    if (same(s)) {
+      s.lastFrame = frame_;
+      return &s;
+    }
+  }
+  // A size seen for the first time is scaled for the one draw; seen again, it is kept.
+  auto seen = std::find_if(seen_.begin(), seen_.end(), same);
+  if (seen == seen_.end()) {
+    seen_.push_back({op.content, op.source, w, h, nullptr, frame_});
+    return nullptr;
+  }
+  seen_.erase(seen);
+  SDL_Texture* t = SDL_CreateTexture(device_.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
+    ok = view && SDL_SoftStretchLinear(picture, &src, view, nullptr) == 0;
+    if (view) SDL_FreeSurface(view);
+    SDL_UnlockTexture(t);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  scaled_.push_back({op.content, op.source, w, h, t, frame_});
+  scaledBytes_ += static_cast<size_t>(w) * h * 4;
+  return &scaled_.back();
+}
+
+void Painter::TrimScaled() {
+  // Sizes seen once and not again by the next frame are forgotten.
+  std::erase_if(seen_, [&](const Scaled& s) { return s.lastFrame + 1 < frame_; });
+  size_t kept = 0;
+  for (Scaled& s : scaled_) {
+    const bool stale = s.lastFrame + kScaledKeepFrames < frame_ || scaledBytes_ > kScaledBudget;
+    if (stale) {
+      SDL_DestroyTexture(s.texture);
+      scaledBytes_ -= static_cast<size_t>(s.w) * s.h * 4;
+      continue;
+    }
+    scaled_[kept++] = s;
+  }
+  scaled_.resize(kept);
+}
+
+bool Painter::Scratch(int w, int h) {
+  if (scratch_ && w <= scratchW_ && h <= scratchH_) return true;
+  const int nw = std::max(w, scratchW_), nh = std::max(h, scratchH_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  if (scratchPixels_) SDL_FreeSurface(scratchPixels_);
+  scratch_ = nullptr;
+  scratchPixels_ = nullptr;
+  scratchW_ = scratchH_ = 0;
+  SDL_Texture* t = SDL_CreateTexture(device_.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nw, nh);
+  if (!t) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return false;
+  }
+  // The software renderer's texture keeps its pixels in place: a surface over them stays valid.
+  scratchPixels_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, nw, nh, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  SDL_UnlockTexture(t);
+  if (!scratchPixels_) {
+    SDL_DestroyTexture(t);
+    return false;
+  }
+  scratch_ = t;
+  scratchW_ = nw;
+  scratchH_ = nh;
+  return true;
+}
+
+SDL_Surface* Painter::StretchBuffer(int w, int h) {
+  if (stretch_ && w <= stretch_->w && h <= stretch_->h) return stretch_;
+  const int nw = std::max(w, stretch_ ? stretch_->w : 0), nh = std::max(h, stretch_ ? stretch_->h : 0);
+  if (stretch_) SDL_FreeSurface(stretch_);
+  stretch_ = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
+  return stretch_;
 }
 
 }  // namespace Engine

@@ -3,6 +3,22 @@
 // rectangle in some node's local space mapped by that node's world transform. The painter does the
 // letterbox: design space (1080 x 2340, y up) fills the largest centred part of the output with the
 // design's aspect; the bars stay black. Main thread only.
+//
+// A frame's draws are collected between BeginFrame (or Prepare and Clear) and EndFrame, and sent to
+// the renderer at EndFrame. With SDL's software renderer, fast paths give the same bytes as sending
+// every draw to SDL as it stands (the direct path, SetFastPaths(false)) in less time:
+// - pictures drawn at another size than their own are copied from a copy kept at that size (made
+//   the way SDL scales them), instead of being scaled into a temporary picture at every draw;
+// - rotated pictures are rotated by the painter into a reused buffer, sampled the way SDL samples
+//   them, and blended by SDL from there;
+// - translucent fills are blended by the painter, with SDL's arithmetic;
+// - what has stayed the same for a few frames is kept as one cached layer of the whole output:
+//   a frame whose draws are those of the layer plus others starts from the layer (only the parts
+//   the last frame drew over are copied back) and draws only the others. A draw changes with
+//   anything that changes what it puts on the screen (its picture or rendered label, place,
+//   size, angle, colour, clip, order), and then the layer is made again. Draws may leave their
+//   order only where they do not overlap, so the result is the same.
+#include <cstdint>
 #include <vector>
 
 #include <SDL_rect.h>
@@ -11,6 +27,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
 
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace Engine {
@@ -29,6 +46,9 @@ struct PainterRecord {
 class Painter {
  public:
   explicit Painter(RenderDevice& device);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
   RenderDevice& Device() { return device_; }
   // Starts a frame: Prepare, then Clear.
@@ -47,16 +67,19 @@ class Painter {
   // `uv` selects part of the sprite as fractions of its rectangle, (0, 0) at its bottom-left.
   void DrawSprite(const Sprite& sprite, const Affine& world, const Rect& local, Color tint,
                   const Rect& uv = {0, 0, 1, 1});
-  // A texture region (pixels, y down) on a local rectangle.
-  void DrawTexture(SDL_Texture* texture, const PixelRect& source, const Affine& world, const Rect& local, Color tint);
+  // A texture region (pixels, y down) on a local rectangle. `content` names what the texture shows,
+  // unique for the process lifetime (0: unknown, which keeps the draw out of the cached layer).
+  void DrawTexture(SDL_Texture* texture, const PixelRect& source, const Affine& world, const Rect& local, Color tint,
+                   uint64_t content = 0);
   void FillRect(const Affine& world, const Rect& local, Color color);
 
-  // Opaque shortcuts (on by default): a fill at full alpha, and an opaque picture drawn untinted at
-  // full alpha, upright and unmirrored, are written without blending, which gives the same bytes
-  // in a fraction of the time; and the UI skips what such a draw covers. Off: everything blends
-  // and nothing is skipped (tests compare the two).
-  bool OpaqueShortcuts() const { return shortcuts_; }
-  void SetOpaqueShortcuts(bool on) { shortcuts_ = on; }
+  // Fast paths (on by default): a fill at full alpha, and an opaque picture drawn untinted at full
+  // alpha, upright and unmirrored, are written without blending, which gives the same bytes in a
+  // fraction of the time, and the UI skips what such a draw covers; and the software fast paths
+  // above. Off (the direct path): everything blends, nothing is skipped and every draw goes to SDL
+  // as it stands (tests compare the two).
+  bool FastPaths() const { return fastPaths_; }
+  void SetFastPaths(bool on) { fastPaths_ = on; }
   // Whether a sprite drawn with this tint takes the shortcut (given the map is upright, see below).
   bool CopiesWithoutBlending(const Sprite& sprite, Color tint) const;
   // Whether a fill of this colour takes the shortcut.
@@ -72,11 +95,55 @@ class Painter {
   void SetClip(const Rect* design);
 
   int DrawCalls() const { return drawCalls_; }
+  // Frames that started from the cached layer, and how often the layer was made.
+  uint64_t LayerFrames() const { return layerFrames_; }
+  uint64_t LayerBuilds() const { return layerBuilds_; }
+  // Draws that took a software fast path: scaled copies (kept or scaled for the draw), rotated
+  // copies, translucent fills.
+  struct FastDraws {
+    uint64_t scaled = 0, rotated = 0, fills = 0;
+  };
+  const FastDraws& FastDrawCounts() const { return fastDraws_; }
+  // Pictures kept at a drawn size, and the bytes they take.
+  size_t ScaledCopies() const { return scaled_.size(); }
+  size_t ScaledBytes() const { return scaledBytes_; }
   // While set, every texture copy is also appended to `records`.
   void SetRecorder(std::vector<PainterRecord>* records) { recorder_ = records; }
   void SetClearColor(Color c) { clear_ = c; }
 
  private:
+  // One draw of the frame, as it will be sent to SDL.
+  struct Op {
+    enum class Kind : uint8_t { Clear, Fill, Geometry, Copy };
+    Kind kind = Kind::Copy;
+    bool blended = true;
+    bool viewCovered = false;  // Clear: only the bars
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    int flip = 0;
+    SDL_Texture* texture = nullptr;
+    const SpritePixels* pixels = nullptr;  // the picture a copy shows (null for other textures)
+    uint64_t content = 0;                  // what the texture shows (0: unknown)
+    PixelRect source;
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_Rect clip{};  // as set for the draw
+    float verts[8] = {};
+    // Worked out at the end of the frame:
+    SDL_Rect bounds{};     // every pixel the draw may change (within the output)
+    uint16_t age = 0;      // frames in a row it has been drawn the same
+    bool inLayer = false;  // drawn from the cached layer this frame
+    bool Same(const Op& o) const;
+  };
+  // A draw of this kind and colour (channels as SDL gets them).
+  static Op OpOf(Op::Kind kind, Color color);
+  // A picture kept at one drawn size.
+  struct Scaled {
+    uint64_t content = 0;
+    PixelRect source;
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;
+    uint64_t lastFrame = 0;
+  };
   void ApplyClip();
   // The view's pixels as the clip rectangle has them (whole pixels).
   PixelRect ViewPixels() const;
@@ -88,8 +155,31 @@ class Painter {
     bool upright = false;  // axis-aligned and unmirrored
   };
   Placement Place(const Affine& world, const Rect& local) const;
-  void Issue(SDL_Texture* texture, const PixelRect& source, const Placement& placement, Color tint, bool blended);
+  void Issue(SDL_Texture* texture, const PixelRect& source, const Placement& placement, Color tint, bool blended,
+             const SpritePixels* pixels, uint64_t content);
   void SetDrawBlend(bool blended);
+  // Sends the frame's draws to the renderer, from the cached layer where it can.
+  void Flush();
+  void Execute(const Op& op);
+  void ExecuteClear(const Op& op);
+  void ApplyOpClip(const SDL_Rect& clip);
+  // The software fast paths; false when the draw goes to SDL as it stands.
+  bool FillBlended(const Op& op);
+  bool CopyScaled(const Op& op);
+  bool CopyRotated(const Op& op);
+  // The picture of `op` at w x h as SDL scales it, kept (null while the size is new).
+  Scaled* ScaledFor(const Op& op, SDL_Surface* picture, int w, int h);
+  void TrimScaled();
+  // A streaming texture of at least w x h pixels for one draw at a time, and its pixels as a
+  // surface (the software renderer's texture pixels stay in place).
+  bool Scratch(int w, int h);
+  SDL_Surface* StretchBuffer(int w, int h);
+  void ComputeBounds(Op& op) const;
+  void MatchAges();
+  bool MatchLayer();
+  bool ChooseLayer();
+  void CopyFromLayer(const SDL_Rect& rect);
+  void ReleaseFrameResources();
   void Record(SDL_Texture* texture, const PixelRect& source, const SDL_FRect& dst, double angle, int flip, Color tint,
               bool blended);
 
@@ -100,8 +190,36 @@ class Painter {
   int drawCalls_ = 0;
   Color clear_ = Color::Black();
   std::vector<PainterRecord>* recorder_ = nullptr;
-  bool shortcuts_ = true;
+  bool fastPaths_ = true;
   int drawBlend_ = -1;  // the renderer's draw blend mode as last set, -1 unknown
+  SDL_Rect clip_{};     // the clip the next draw gets (output pixels)
+
+  std::vector<Op> ops_, last_;  // this frame's draws and the last frame's
+  // While flushing: the software target (null: none, or fast paths off), the clip as applied.
+  SDL_Surface* target_ = nullptr;
+  SDL_Rect appliedClip_{};
+  bool clipApplied_ = false;
+  // The cached layer: the output as its draws leave it, and those draws.
+  std::vector<uint8_t> layer_;
+  int layerW_ = 0, layerH_ = 0, layerPitch_ = 0;
+  std::vector<Op> layerOps_;
+  bool layerValid_ = false;
+  // Whether the output holds the layer plus the last frame's other draws, which changed only
+  // `lastDrawn_` (and what the output was then).
+  bool fromLayer_ = false;
+  std::vector<SDL_Rect> lastDrawn_, drawn_;
+  const void* lastPixels_ = nullptr;
+  uint64_t layerFrames_ = 0, layerBuilds_ = 0;
+  FastDraws fastDraws_;
+  uint64_t frame_ = 0;
+  // Pictures at drawn sizes, and sizes seen once (key and frame).
+  std::vector<Scaled> scaled_;
+  size_t scaledBytes_ = 0;
+  std::vector<Scaled> seen_;
+  SDL_Texture* scratch_ = nullptr;
+  SDL_Surface* scratchPixels_ = nullptr;
+  int scratchW_ = 0, scratchH_ = 0;
+  SDL_Surface* stretch_ = nullptr;
 };
 
 }  // namespace Engine

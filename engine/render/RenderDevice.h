@@ -36,6 +36,9 @@ class RenderDevice {
   // The output size in pixels (the window's drawable size, or the surface size).
   PixelSize OutputSize() const;
   virtual bool IsHeadless() const = 0;
+  // The surface SDL's software renderer draws into, whose pixels may be read and written once the
+  // renderer's queue is flushed; null for any other renderer.
+  virtual SDL_Surface* SoftwareTarget() const { return nullptr; }
 
   // Shows what was drawn. A pending screenshot is taken first, from the finished frame.
   void Present();

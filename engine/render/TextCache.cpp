@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -80,10 +81,19 @@ bool Blank(const std::vector<char32_t>& cps, size_t begin, size_t end) {
   return true;
 }
 
+std::atomic<uint64_t> nextTextImageId{1};
+uint64_t NextTextImageId() { return nextTextImageId.fetch_add(1); }
+
 }  // namespace
 
 TextImage::TextImage(uint64_t device, SDL_Texture* texture, int width, int height, int padding, int lines)
-    : device_(device), texture_(texture), width_(width), height_(height), padding_(padding), lines_(lines) {}
+    : id_(NextTextImageId()),
+      device_(device),
+      texture_(texture),
+      width_(width),
+      height_(height),
+      padding_(padding),
+      lines_(lines) {}
 
 TextImage::~TextImage() {
   if (texture_) RenderDevice::ReleaseTexture(device_, nullptr, texture_);

@@ -50,8 +50,11 @@ class TextImage {
   int Height() const { return height_; }
   int Padding() const { return padding_; }
   int LineCount() const { return lines_; }
+  // Process-unique id of this rendered label (never reused).
+  uint64_t Id() const { return id_; }
 
  private:
+  uint64_t id_;
   uint64_t device_;
   SDL_Texture* texture_;
   int width_, height_, padding_, lines_;

@@ -67,6 +67,7 @@ WindowDevice::WindowDevice(const WindowOptions& options) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(r, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     Log::Info(std::string("window renderer: ") + info.name + (vsync_ ? " (vsync)" : ""));
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -104,6 +105,11 @@ void WindowDevice::SetFullscreen(bool on) {
     SDL_SetWindowSize(window_, windowedW_, windowedH_);
     SDL_SetWindowPosition(window_, windowedX_, windowedY_);
   }
+}
+
+SDL_Surface* WindowDevice::SoftwareTarget() const {
+  // The software renderer draws into the window's surface (made again after a resize).
+  return software_ && window_ ? SDL_GetWindowSurface(window_) : nullptr;
 }
 
 PixelSize WindowDevice::WindowSize() const {

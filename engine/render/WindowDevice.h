@@ -36,6 +36,8 @@ class WindowDevice : public RenderDevice {
   SDL_Window* Window() const { return window_; }
   uint32_t WindowId() const;
   bool VsyncOn() const { return vsync_; }
+  // The window's surface when the renderer is SDL's software renderer.
+  SDL_Surface* SoftwareTarget() const override;
 
   bool IsFullscreen() const;
   // Full screen over the window's display, and back to the window's earlier place and size. The
@@ -55,6 +57,7 @@ class WindowDevice : public RenderDevice {
   bool videoInit_ = false;
   bool vsync_ = false;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // before full screen
+  bool software_ = false;
 };
 
 }  // namespace Engine

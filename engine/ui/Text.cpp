@@ -66,7 +66,8 @@ void Text::Draw(UiDrawContext& ctx) {
   Rect quad{x0 - pad, y0 - pad, w, h};
   Color mod = tint_;
   mod.a = c.a;
-  ctx.painter.DrawTexture(image_->Texture(), {0, 0, image_->Width(), image_->Height()}, ctx.world, quad, mod);
+  ctx.painter.DrawTexture(image_->Texture(), {0, 0, image_->Width(), image_->Height()}, ctx.world, quad, mod,
+                          image_->Id());
 }
 
 }  // namespace Engine

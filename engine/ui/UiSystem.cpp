@@ -144,7 +144,7 @@ void UiSystem::Draw() {
   const bool noView = painter_->Scale() <= 0;
   size_t first = noView ? items.size() : 0;
   bool covered = false;
-  for (size_t i = items.size(); !noView && painter_->OpaqueShortcuts() && i-- > 0;) {
+  for (size_t i = items.size(); !noView && painter_->FastPaths() && i-- > 0;) {
     const UiDrawItem& item = items[i];
     Rect local;
     if (item.clip < 0 && item.graphic->DrawsOpaque(*painter_, item.alpha, local) &&

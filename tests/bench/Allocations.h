@@ -4,10 +4,14 @@
 // through its own allocator. Include it in one source file of a benchmark executable: it replaces
 // the global operator new and delete.
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "engine/core/Log.h"
+#include "engine/render/PixelMemory.h"
 
 namespace BenchAllocations {
 
@@ -40,6 +44,19 @@ inline void CountSdlAllocations() {
 
 // Both counts so far.
 inline long Total() { return cpp.load() + sdl.load(); }
+
+// A benchmark executable's main: SDL's allocations counted, then the benchmarks.
+inline int RunBenchmarks(int argc, char** argv) {
+  // The runner routes SDL's large blocks into huge pages; count on top of that, so those count too.
+  Engine::PixelMemory::Install();
+  CountSdlAllocations();
+  Engine::Log::SetConsoleEnabled(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace BenchAllocations
 

@@ -6,15 +6,21 @@
 // SDL, timed in turn in one run (goal: ratio <= 1.3). text_renders/frame counts labels rendered
 // again: 0 in a frame in which nothing changed. Undrawn frames as a bot steps them: without a
 // pointer, with the mouse still over the screen (its hover is re-tested every frame) and with the
-// mouse moving (a move and the re-test); hit_lists/frame counts the hit lists collected.
+// mouse moving (a move and the re-test); hit_lists/frame counts the hit lists collected. And whole
+// drawn frames beside one whole-frame memcpy on the same machine, mid-spin and with the settings
+// panel open over the game screen (goals: <= 4 ms and <= 3 x the memcpy, ratio), with the heap
+// allocations they make (operator new and SDL's own allocator; goal: 0 once warm).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "Allocations.h"
 #include "Game/Board/GameUI.h"
+#include "Game/Panels/SetupUI.h"
 #include "Game/State/GameLogic.h"
 #include "Main/Main.h"
 #include "Ratio.h"
@@ -68,6 +74,27 @@ struct GameScreen {
   void EnterSpin() {
     KeepSpinning();
     App().StepFrames(20);
+  }
+  // Opens the settings panel over the idle game screen and waits until it has popped in.
+  bool OpenSettings() {
+    App().StepUntil(Idle, 1200);
+    std::shared_ptr<Veltrane::UIPanelStack> stack = Veltrane::Main::Instance()->PanelStack;
+    Task<std::shared_ptr<SetupUI>> pushing = stack->PushAsync<SetupUI>(SetupUI::ResPath);
+    if (!App().StepUntil([&] { return pushing.IsCompleted(); }, 600)) return false;
+    App().StepFrames(60);  // the pop-in (0.3 s) and a little more
+    return stack->Exists<SetupUI>();
+  }
+  void CloseSettings() {
+    Veltrane::Main::Instance()->PanelStack->PopAll<SetupUI>();
+    App().StepFrames(2);
+  }
+  // One memcpy of the whole output (1080 x 2340 x 4 bytes).
+  std::vector<uint8_t> copy;
+  void Memcpy() {
+    SDL_Surface* out = game.runner.Device().Surface();
+    copy.resize(static_cast<size_t>(out->pitch) * out->h);
+    std::memcpy(copy.data(), out->pixels, copy.size());
+    benchmark::ClobberMemory();
   }
 };
 
@@ -163,6 +190,50 @@ BENCHMARK(BM_FirstTurnEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0
 void BM_MidSpinEngineOverRaw(benchmark::State& state) { EngineOverRaw(state, true); }
 BENCHMARK(BM_MidSpinEngineOverRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Whole drawn frames beside one whole-frame memcpy, alternating, with the allocations of the frames
+// (the memcpy makes none once its buffer is there).
+void FramesOverMemcpy(benchmark::State& state, bool spinning) {
+  GameScreen& s = Screen();
+  s.Ui().SetDrawEachFrame(true);
+  s.Memcpy();
+  for (int i = 0; i < 30; ++i) {  // warm: whatever a frame makes once is made
+    if (spinning) s.KeepSpinning();
+    s.App().StepFrame();
+  }
+  const long before = BenchAllocations::Total();
+  BenchRatio::Alternate(
+      state, "frame",
+      [&] {
+        if (spinning) s.KeepSpinning();
+        s.App().StepFrame();
+        return true;
+      },
+      "memcpy",
+      [&] {
+        s.Memcpy();
+        return true;
+      });
+  state.counters["allocs/frame"] =
+      static_cast<double>(BenchAllocations::Total() - before) / static_cast<double>(state.iterations());
+}
+void BM_MidSpinFrameOverMemcpy(benchmark::State& state) {
+  if (!Ready(state)) return;
+  Screen().EnterSpin();
+  FramesOverMemcpy(state, true);
+}
+BENCHMARK(BM_MidSpinFrameOverMemcpy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_SettingsFrameOverMemcpy(benchmark::State& state) {
+  if (!Ready(state)) return;
+  GameScreen& s = Screen();
+  if (!s.OpenSettings()) {
+    state.SkipWithError("the settings panel did not open");
+    return;
+  }
+  FramesOverMemcpy(state, false);
+  s.CloseSettings();
+}
+BENCHMARK(BM_SettingsFrameOverMemcpy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Frames as a headless bot steps them (not drawn): no mouse, the mouse still over the middle of
 // the screen, or the mouse moving a little every frame.
 enum class Mouse { None, Still, Moving };
@@ -203,4 +274,4 @@ BENCHMARK(BM_MidSpinMouseMovingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return BenchAllocations::RunBenchmarks(argc, argv); }

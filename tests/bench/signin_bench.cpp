@@ -15,7 +15,6 @@
 #include "Ratio.h"
 #include "SignInBoot.h"
 #include "engine/core/Log.h"
-#include "engine/render/PixelMemory.h"
 
 namespace {
 
@@ -103,14 +102,4 @@ BENCHMARK(BM_SignInFrameOverMemcpy)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The runner routes SDL's large blocks into huge pages; count on top of that, so those count too.
-  Engine::PixelMemory::Install();
-  BenchAllocations::CountSdlAllocations();
-  Engine::Log::SetConsoleEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BenchAllocations::RunBenchmarks(argc, argv); }

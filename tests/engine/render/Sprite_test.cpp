@@ -270,6 +270,7 @@ TEST(Sprite, TexturesBelongToTheirDeviceAndOutliveNeitherIt) {
   Painter painter(second);
   painter.BeginFrame();
   painter.DrawSprite(*sprite, Affine{}, Rect{0, 0, Screen::DesignWidth, Screen::DesignHeight}, Color::White());
+  painter.EndFrame();  // a frame's draws reach the output at its end
   SDL_Surface* s = second.ReadPixels();
   ASSERT_NE(s, nullptr);
   // The middle of the 64 x 64 output lies inside the letterboxed view.

@@ -95,7 +95,7 @@ struct Frame {
 
 Frame DrawAndRead(Harness& h, bool shortcuts) {
   Painter& painter = h.Ui().GetPainter();
-  painter.SetOpaqueShortcuts(shortcuts);
+  painter.SetFastPaths(shortcuts);
   std::vector<PainterRecord> records;
   painter.SetRecorder(&records);
   h.Draw();
