@@ -18,6 +18,8 @@ uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 2
 
 // Draws steady for this many frames in a row go into the cached layer.
 constexpr uint16_t kSteadyFrames = 4;
+// Frames drawn in part without a layer before one is made.
+constexpr int kFramesBeforeLayer = 8;
 // A picture kept at a drawn size goes after this many frames unused.
 constexpr uint64_t kScaledKeepFrames = 120;
 constexpr size_t kScaledBudget = size_t{48} << 20;
@@ -71,7 +73,7 @@ void Painter::ReleaseFrameResources() {
   layer_.clear();
   layer_.shrink_to_fit();
   layerOps_.clear();
-  layerValid_ = fromLayer_ = false;
+  layerValid_ = fromLayer_ = holdsLast_ = false;
 }
 
 void Painter::BeginFrame(PixelSize windowPoints) {
@@ -110,14 +112,23 @@ void Painter::Clear(bool viewCovered) {
   ApplyClip();
 }
 
-void Painter::ExecuteClear(const Op& op) {
+void Painter::ExecuteClear(const Op& op, const SDL_Rect* within) {
   SDL_Renderer* r = device_.Renderer();
-  SDL_RenderSetClipRect(r, nullptr);
-  clipApplied_ = false;
+  // Within a rectangle the clear is a fill of it (SDL's clear ignores the clip).
+  if (within) {
+    ApplyOpClip(*within);
+  } else {
+    SDL_RenderSetClipRect(r, nullptr);
+    clipApplied_ = false;
+  }
   SetDrawBlend(false);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   if (!op.viewCovered) {
-    SDL_RenderClear(r);
+    if (within) {
+      SDL_RenderFillRect(r, within);
+    } else {
+      SDL_RenderClear(r);
+    }
     if (op.r != 0 || op.g != 0 || op.b != 0) {
       SDL_SetRenderDrawColor(r, op.r, op.g, op.b, 255);
       SDL_FRect v{view_.x, view_.y, view_.w, view_.h};
@@ -388,6 +399,7 @@ void Painter::ComputeBounds(Op& op) const {
 }
 
 void Painter::MatchAges() {
+  for (Op& op : last_) op.matched = false;
   size_t j = 0;
   for (Op& op : ops_) {
     op.age = 0;
@@ -395,6 +407,7 @@ void Painter::MatchAges() {
     for (size_t k = j; k < last_.size() && k < j + 8; ++k) {
       if (op.Same(last_[k])) {
         op.age = static_cast<uint16_t>(std::min<int>(last_[k].age + 1, 60000));
+        last_[k].matched = true;
         j = k + 1;
         break;
       }
@@ -462,7 +475,7 @@ void Painter::Flush() {
   if (!target_) {
     for (const Op& op : ops_) Execute(op);
     // The output no longer holds what the layer knows of it.
-    fromLayer_ = false;
+    fromLayer_ = holdsLast_ = false;
     last_.clear();
     ops_.clear();
     return;
@@ -470,16 +483,28 @@ void Painter::Flush() {
   for (Op& op : ops_) ComputeBounds(op);
   MatchAges();
   const bool sameOutput = layerW_ == target_->w && layerH_ == target_->h && layerPitch_ == target_->pitch;
-  const bool outputKept = fromLayer_ && sameOutput && target_->pixels == lastPixels_;
-  if (layerValid_ && sameOutput && MatchLayer()) {
+  const bool layerHolds = layerValid_ && sameOutput && MatchLayer();
+  if (!layerHolds) layerValid_ = false;
+  const bool outputKept = holdsLast_ && target_->pixels == lastPixels_ && target_->w == lastW_ && target_->h == lastH_;
+  drawn_.clear();
+  // Without a layer, partial frames make one now and then (a whole frame's work) from what has
+  // stayed steady, so that later ones copy the steady parts instead of drawing them.
+  withoutLayer_ = layerHolds ? 0 : withoutLayer_ + 1;
+  const bool partial = outputKept && ChangedRegion() && (layerHolds || withoutLayer_ < kFramesBeforeLayer);
+  if (partial) {
+    // Only where something changed: the rest of the output is the last frame's, which it holds.
+    DrawChanged(layerHolds);
+    ++partialFrames_;
+    if (layerHolds) ++layerFrames_;
+    fromLayer_ = layerHolds;
+  } else if (layerHolds) {
     // The layer, where the last frame drew over it, and then the rest.
     SDL_RenderFlush(r);
-    if (outputKept) {
+    if (fromLayer_ && outputKept) {
       for (const SDL_Rect& rect : lastDrawn_) CopyFromLayer(rect);
     } else {
       CopyFromLayer({0, 0, layerW_, layerH_});
     }
-    drawn_.clear();
     for (const Op& op : ops_) {
       if (op.inLayer) continue;
       Execute(op);
@@ -488,6 +513,7 @@ void Painter::Flush() {
     ++layerFrames_;
     fromLayer_ = true;
   } else if (ChooseLayer()) {
+    withoutLayer_ = 0;
     // The steady draws make the layer, kept as the output leaves them; the rest comes on top.
     for (const Op& op : ops_) {
       if (op.inLayer) Execute(op);
@@ -504,7 +530,6 @@ void Painter::Flush() {
     }
     layerValid_ = true;
     ++layerBuilds_;
-    drawn_.clear();
     for (const Op& op : ops_) {
       if (op.inLayer) continue;
       Execute(op);
@@ -512,33 +537,120 @@ void Painter::Flush() {
     }
     fromLayer_ = true;
   } else {
-    layerValid_ = false;
     for (const Op& op : ops_) Execute(op);
     fromLayer_ = false;
   }
   lastDrawn_.swap(drawn_);
+  holdsLast_ = true;
   lastPixels_ = target_->pixels;
+  lastW_ = target_->w;
+  lastH_ = target_->h;
   last_.swap(ops_);
   ops_.clear();
   TrimScaled();
   target_ = nullptr;
 }
 
-void Painter::Execute(const Op& op) {
-  SDL_Renderer* r = device_.Renderer();
+bool Painter::Croppable(const Op& op) const {
   switch (op.kind) {
     case Op::Kind::Clear:
-      ExecuteClear(op);
+    case Op::Kind::Fill:
+      return true;
+    case Op::Kind::Geometry:
+      return false;
+    case Op::Kind::Copy:
+      break;
+  }
+  // Turned and mirrored copies blit a finished picture; so do copies at their own size and those the
+  // painter scales (CopyScaled's conditions). SDL's own scaling of a clipped copy depends on the clip.
+  if (op.angle != 0 || op.flip != 0) return true;
+  const int x = static_cast<int>(op.dst.x), y = static_cast<int>(op.dst.y), w = static_cast<int>(op.dst.w),
+            h = static_cast<int>(op.dst.h);
+  if (w == op.source.w && h == op.source.h) return true;
+  if (!op.pixels) return false;
+  const bool inside = x >= 0 && y >= 0 && x + w <= target_->w && y + h <= target_->h;
+  return !inside || Contains(Clipped(op.clip, {0, 0, target_->w, target_->h}), {x, y, w, h});
+}
+
+bool Painter::ChangedRegion() {
+  changed_.clear();
+  auto add = [&](const SDL_Rect& b) {
+    if (b.w > 0 && b.h > 0) changed_.push_back(b);
+  };
+  for (const Op& op : ops_) {
+    if (op.age == 0) add(op.bounds);
+  }
+  for (const Op& op : last_) {
+    if (!op.matched) add(op.bounds);
+  }
+  // Draws that cannot be cut take their whole rectangle in; overlapping rectangles become one.
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    for (SDL_Rect& rect : changed_) {
+      for (const Op& op : ops_) {
+        if (!Croppable(op) && Overlap(op.bounds, rect) && !Contains(rect, op.bounds)) {
+          SDL_UnionRect(&rect, &op.bounds, &rect);
+          grew = true;
+        }
+      }
+    }
+    for (size_t i = 0; i < changed_.size(); ++i) {
+      for (size_t j = i + 1; j < changed_.size();) {
+        if (Overlap(changed_[i], changed_[j])) {
+          SDL_UnionRect(&changed_[i], &changed_[j], &changed_[i]);
+          changed_[j] = changed_.back();
+          changed_.pop_back();
+          grew = true;
+        } else {
+          ++j;
+        }
+      }
+    }
+  }
+  int64_t area = 0;
+  for (const SDL_Rect& rect : changed_) area += int64_t{rect.w} * rect.h;
+  // Worth it while the changes cover at most half the output.
+  return area * 2 <= int64_t{target_->w} * target_->h;
+}
+
+void Painter::DrawChanged(bool withLayer) {
+  SDL_Renderer* r = device_.Renderer();
+  if (withLayer) SDL_RenderFlush(r);
+  for (const SDL_Rect& rect : changed_) {
+    if (withLayer) {
+      SDL_RenderFlush(r);
+      CopyFromLayer(rect);
+    }
+    for (const Op& op : ops_) {
+      if (withLayer && op.inLayer) continue;
+      if (Overlap(op.bounds, rect)) Execute(op, &rect);
+    }
+  }
+  // What the layer does not hold is drawn over it.
+  if (withLayer) {
+    for (const Op& op : ops_) {
+      if (!op.inLayer) drawn_.push_back(op.bounds);
+    }
+  }
+}
+
+void Painter::Execute(const Op& op, const SDL_Rect* within) {
+  SDL_Renderer* r = device_.Renderer();
+  const SDL_Rect clip = within ? Clipped(op.clip, *within) : op.clip;
+  switch (op.kind) {
+    case Op::Kind::Clear:
+      ExecuteClear(op, within);
       return;
     case Op::Kind::Fill:
-      ApplyOpClip(op.clip);
-      if (FillBlended(op)) return;
+      ApplyOpClip(clip);
+      if (FillBlended(op, clip)) return;
       SetDrawBlend(op.blended);
       SDL_SetRenderDrawColor(r, op.r, op.g, op.b, op.a);
       SDL_RenderFillRectF(r, &op.dst);
       return;
     case Op::Kind::Geometry: {
-      ApplyOpClip(op.clip);
+      ApplyOpClip(clip);
       SDL_Vertex v[4];
       for (int i = 0; i < 4; ++i) {
         v[i] = SDL_Vertex{{op.verts[2 * i], op.verts[2 * i + 1]}, {op.r, op.g, op.b, op.a}, {0, 0}};
@@ -549,7 +661,7 @@ void Painter::Execute(const Op& op) {
       return;
     }
     case Op::Kind::Copy: {
-      ApplyOpClip(op.clip);
+      ApplyOpClip(clip);
       SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
       SDL_SetTextureAlphaMod(op.texture, op.a);
       SDL_SetTextureBlendMode(op.texture, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -558,7 +670,7 @@ void Painter::Execute(const Op& op) {
         if (CopyScaled(op)) return;
         SDL_RenderCopyF(r, op.texture, &src, &op.dst);
       } else {
-        if (CopyRotated(op)) return;
+        if (CopyRotated(op, clip)) return;
         SDL_RenderCopyExF(r, op.texture, &src, &op.dst, op.angle, nullptr, static_cast<SDL_RendererFlip>(op.flip));
       }
       return;
@@ -566,7 +678,7 @@ void Painter::Execute(const Op& op) {
   }
 }
 
-bool Painter::FillBlended(const Op& op) {
+bool Painter::FillBlended(const Op& op, const SDL_Rect& clip) {
   if (!target_ || !op.blended) return false;
   SoftPixels::Layout layout;
   if (target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -579,7 +691,7 @@ bool Painter::FillBlended(const Op& op) {
   // The renderer's rectangle: truncated, at least one pixel, within the clip and the output.
   SDL_Rect rect{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), std::max(static_cast<int>(op.dst.w), 1),
                 std::max(static_cast<int>(op.dst.h), 1)};
-  rect = Clipped(Clipped(rect, op.clip), {0, 0, target_->w, target_->h});
+  rect = Clipped(Clipped(rect, clip), {0, 0, target_->w, target_->h});
   SDL_RenderFlush(device_.Renderer());
   SoftPixels::BlendFill(static_cast<uint8_t*>(target_->pixels), target_->pitch, layout, rect, op.r, op.g, op.b, op.a);
   ++fastDraws_.fills;
@@ -623,7 +735,7 @@ bool Painter::CopyScaled(const Op& op) {
   return true;
 }
 
-bool Painter::CopyRotated(const Op& op) {
+bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
   if (!target_ || !op.pixels || !op.blended) return false;
   // Multiples of a right angle (mirrored copies among them) take SDL's exact pixel shuffle.
   const int quarter = static_cast<int>(op.angle / 90);
@@ -636,6 +748,12 @@ bool Painter::CopyRotated(const Op& op) {
   const SDL_FPoint center{d.w / 2.0f, d.h / 2.0f};
   const SoftPixels::Rotation rotation = SoftPixels::RotationOf(w, h, op.angle, center);
   if (rotation.box.w <= 0 || rotation.box.h <= 0 || rotation.box.w > 16384 || rotation.box.h > 16384) return false;
+  // Only the part of the turned picture the clip lets through (relative to the box).
+  const SDL_Rect placed{x + rotation.box.x, y + rotation.box.y, rotation.box.w, rotation.box.h};
+  SDL_Rect part = Clipped(Clipped(placed, clip), {0, 0, target_->w, target_->h});
+  if (part.w <= 0 || part.h <= 0) return true;
+  part.x -= placed.x;
+  part.y -= placed.y;
   // The picture at the drawn size first (as SDL scales it before turning it).
   const uint8_t* from = nullptr;
   int fromPitch = 0;
@@ -663,7 +781,7 @@ bool Painter::CopyRotated(const Op& op) {
       Scratch(rotation.box.w, rotation.box.h) && SDL_LockTexture(scratch_, nullptr, &out, &outPitch) == 0;
   if (ready) {
     SoftPixels::RotateBilinear(from, fromPitch, w, h, static_cast<uint8_t*>(out), outPitch, rotation, center,
-                               (op.flip & SDL_FLIP_HORIZONTAL) != 0, (op.flip & SDL_FLIP_VERTICAL) != 0);
+                               (op.flip & SDL_FLIP_HORIZONTAL) != 0, (op.flip & SDL_FLIP_VERTICAL) != 0, part);
     SDL_UnlockTexture(scratch_);
   }
   if (locked) SDL_UnlockTexture(locked);
@@ -671,10 +789,9 @@ bool Painter::CopyRotated(const Op& op) {
   SDL_SetTextureColorMod(scratch_, op.r, op.g, op.b);
   SDL_SetTextureAlphaMod(scratch_, op.a);
   SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-  SDL_Rect whole{0, 0, rotation.box.w, rotation.box.h};
-  SDL_FRect at{static_cast<float>(x + rotation.box.x), static_cast<float>(y + rotation.box.y),
-               static_cast<float>(rotation.box.w), static_cast<float>(rotation.box.h)};
-  SDL_RenderCopyF(device_.Renderer(), scratch_, &whole, &at);
+  SDL_FRect at{static_cast<float>(placed.x + part.x), static_cast<float>(placed.y + part.y), static_cast<float>(part.w),
+               static_cast<float>(part.h)};
+  SDL_RenderCopyF(device_.Renderer(), scratch_, &part, &at);
   ++fastDraws_.rotated;
   return true;
 }

@@ -103,6 +103,8 @@ class Painter {
   struct FastDraws {
     uint64_t scaled = 0, rotated = 0, fills = 0;
   };
+  // Frames drawn only where they changed.
+  uint64_t PartialFrames() const { return partialFrames_; }
   const FastDraws& FastDrawCounts() const { return fastDraws_; }
   // Pictures kept at a drawn size, and the bytes they take.
   size_t ScaledCopies() const { return scaled_.size(); }
@@ -131,6 +133,7 @@ class Painter {
     // Worked out at the end of the frame:
     SDL_Rect bounds{};     // every pixel the draw may change (within the output)
     uint16_t age = 0;      // frames in a row it has been drawn the same
+    bool matched = false;  // (last frame's draws) drawn the same again this frame
     bool inLayer = false;  // drawn from the cached layer this frame
     bool Same(const Op& o) const;
   };
@@ -160,13 +163,21 @@ class Painter {
   void SetDrawBlend(bool blended);
   // Sends the frame's draws to the renderer, from the cached layer where it can.
   void Flush();
-  void Execute(const Op& op);
-  void ExecuteClear(const Op& op);
+  // Sends one draw; with `within`, only what it draws inside that rectangle.
+  void Execute(const Op& op, const SDL_Rect* within = nullptr);
+  void ExecuteClear(const Op& op, const SDL_Rect* within);
+  // Whether a draw limited to a rectangle gives there what the whole draw gives.
+  bool Croppable(const Op& op) const;
+  // The parts of the output this frame's draws change (none drawn anew nor gone elsewhere), as a
+  // few rectangles; false when they are too much to draw on their own.
+  bool ChangedRegion();
+  // Draws only the changed region: from the layer where the layer holds, then the other draws.
+  void DrawChanged(bool withLayer);
   void ApplyOpClip(const SDL_Rect& clip);
   // The software fast paths; false when the draw goes to SDL as it stands.
-  bool FillBlended(const Op& op);
+  bool FillBlended(const Op& op, const SDL_Rect& clip);
   bool CopyScaled(const Op& op);
-  bool CopyRotated(const Op& op);
+  bool CopyRotated(const Op& op, const SDL_Rect& clip);
   // The picture of `op` at w x h as SDL scales it, kept (null while the size is new).
   Scaled* ScaledFor(const Op& op, SDL_Surface* picture, int w, int h);
   void TrimScaled();
@@ -204,12 +215,15 @@ class Painter {
   int layerW_ = 0, layerH_ = 0, layerPitch_ = 0;
   std::vector<Op> layerOps_;
   bool layerValid_ = false;
+  int withoutLayer_ = 0;  // frames in a row without a layer that holds
   // Whether the output holds the layer plus the last frame's other draws, which changed only
-  // `lastDrawn_` (and what the output was then).
+  // `lastDrawn_`; whether it holds the last frame's draws as they are (and which output it was).
   bool fromLayer_ = false;
-  std::vector<SDL_Rect> lastDrawn_, drawn_;
+  bool holdsLast_ = false;
+  std::vector<SDL_Rect> lastDrawn_, drawn_, changed_;
   const void* lastPixels_ = nullptr;
-  uint64_t layerFrames_ = 0, layerBuilds_ = 0;
+  int lastW_ = 0, lastH_ = 0;
+  uint64_t layerFrames_ = 0, layerBuilds_ = 0, partialFrames_ = 0;
   FastDraws fastDraws_;
   uint64_t frame_ = 0;
   // Pictures at drawn sizes, and sizes seen once (key and frame).

@@ -82,18 +82,116 @@ Rotation RotationOf(int w, int h, double angleDegrees, SDL_FPoint center) {
   return r;
 }
 
+namespace {
+
+// One bilinear sample in SDL's rotation arithmetic, a channel at a time (the reference the vector
+// form below follows exactly).
+inline uint32_t Sample(const uint8_t* c00, const uint8_t* c01, const uint8_t* c10, const uint8_t* c11, int ex, int ey) {
+  uint32_t v = 0;
+  for (int ch = 0; ch < 4; ++ch) {
+    const int t1 = ((((c01[ch] - c00[ch]) * ex) >> 16) + c00[ch]) & 0xff;
+    const int t2 = ((((c11[ch] - c10[ch]) * ex) >> 16) + c10[ch]) & 0xff;
+    v |= static_cast<uint32_t>(static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1)) << (8 * ch);
+  }
+  return v;
+}
+
+// Where a sample reads: the top-left corner of its 2 x 2 cell and the fractions.
+struct Cell {
+  const uint8_t* top;  // the cell's top-left pixel (before mirroring)
+  int ex, ey;
+  uint32_t* out;
+};
+
+#if defined(__SSE2__)
+// (d * f) >> 16 for d in [-255, 255] and f in [0, 65535], in 16-bit lanes: the signed high product
+// with f read as signed, plus d where f has its top bit (f = signed f + 65536 there).
+inline __m128i MulFraction(__m128i d, __m128i f, __m128i fTop) {
+  return _mm_add_epi16(_mm_mulhi_epi16(d, f), _mm_and_si128(d, fTop));
+}
+#endif
+
+}  // namespace
+
 void RotateBilinear(const uint8_t* src, int srcPitch, int w, int h, uint8_t* out, int outPitch,
-                    const Rotation& rotation, SDL_FPoint center, bool flipX, bool flipY) {
+                    const Rotation& rotation, SDL_FPoint center, bool flipX, bool flipY, const SDL_Rect& part) {
   const int isin = static_cast<int>(rotation.sine * 65536.0), icos = static_cast<int>(rotation.cosine * 65536.0);
   const int cx = static_cast<int>(center.x * 65536.0), cy = static_cast<int>(center.y * 65536.0);
   constexpr int kHalf = 1 << 15;
   const int lastX = w - 1, lastY = h - 1;
-  for (int y = 0; y < rotation.box.h; ++y) {
+  // A cell's corners, mirrored as the picture is.
+  auto corners = [&](const uint8_t* top, const uint8_t*& c00, const uint8_t*& c01, const uint8_t*& c10,
+                     const uint8_t*& c11) {
+    c00 = top;
+    c01 = top + 4;
+    c10 = top + srcPitch;
+    c11 = top + srcPitch + 4;
+    if (flipX) {
+      std::swap(c00, c01);
+      std::swap(c10, c11);
+    }
+    if (flipY) {
+      std::swap(c00, c10);
+      std::swap(c01, c11);
+    }
+  };
+  auto one = [&](const Cell& c) {
+    const uint8_t *c00, *c01, *c10, *c11;
+    corners(c.top, c00, c01, c10, c11);
+    *c.out = Sample(c00, c01, c10, c11, c.ex, c.ey);
+  };
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // Two samples at once, each pixel's four channels in 16-bit lanes.
+  auto two = [&](const Cell& a, const Cell& b) {
+    auto row = [&](const uint8_t* p) {
+      return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    };
+    // Each row of a cell as [left, right] pixels, mirrored horizontally by swapping the halves.
+    auto rows = [&](const Cell& c, __m128i& top, __m128i& bottom) {
+      const uint8_t* t = c.top;
+      const uint8_t* u = c.top + srcPitch;
+      if (flipY) std::swap(t, u);
+      top = row(t);
+      bottom = row(u);
+      if (flipX) {
+        top = _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 3, 2));
+        bottom = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(1, 0, 3, 2));
+      }
+    };
+    __m128i at, ab, bt, bb;
+    rows(a, at, ab);
+    rows(b, bt, bb);
+    const __m128i c00 = _mm_unpacklo_epi64(at, bt), c01 = _mm_unpackhi_epi64(at, bt);
+    const __m128i c10 = _mm_unpacklo_epi64(ab, bb), c11 = _mm_unpackhi_epi64(ab, bb);
+    auto lanes = [](int fa, int fb) {
+      return _mm_set_epi16(static_cast<short>(fb), static_cast<short>(fb), static_cast<short>(fb),
+                           static_cast<short>(fb), static_cast<short>(fa), static_cast<short>(fa),
+                           static_cast<short>(fa), static_cast<short>(fa));
+    };
+    const __m128i ex = lanes(a.ex, b.ex), ey = lanes(a.ey, b.ey);
+    const __m128i exTop = _mm_srai_epi16(ex, 15), eyTop = _mm_srai_epi16(ey, 15);
+    const __m128i t1 = _mm_add_epi16(MulFraction(_mm_sub_epi16(c01, c00), ex, exTop), c00);
+    const __m128i t2 = _mm_add_epi16(MulFraction(_mm_sub_epi16(c11, c10), ex, exTop), c10);
+    const __m128i v = _mm_add_epi16(MulFraction(_mm_sub_epi16(t2, t1), ey, eyTop), t1);
+    const __m128i packed = _mm_packus_epi16(v, v);
+    *a.out = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+    *b.out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
+  };
+#endif
+  const int x0 = std::max(part.x, 0), x1 = std::min(part.x + part.w, rotation.box.w);
+  const int y0 = std::max(part.y, 0), y1 = std::min(part.y + part.h, rotation.box.h);
+  for (int y = y0; y < y1; ++y) {
     uint32_t* o = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * outPitch);
+    // Each row starts from its first pixel and steps along it, as SDL's rotation does.
     const double fromX = rotation.box.x + 0.5 - center.x, fromY = rotation.box.y + y + 0.5 - center.y;
     int sx = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
     int sy = static_cast<int>((isin * fromX + icos * fromY) + cy - kHalf);
-    for (int x = 0; x < rotation.box.w; ++x, sx += icos, sy += isin) {
+    sx += x0 * icos;
+    sy += x0 * isin;
+    Cell pending{};
+    bool havePending = false;
+    for (int x = x0; x < x1; ++x, sx += icos, sy += isin) {
       int px = sx >> 16, py = sy >> 16;
       if (flipX) px = lastX - px;
       if (flipY) py = lastY - py;
@@ -101,27 +199,21 @@ void RotateBilinear(const uint8_t* src, int srcPitch, int w, int h, uint8_t* out
         o[x] = 0;
         continue;
       }
-      const uint8_t* p0 = src + static_cast<size_t>(py) * srcPitch + static_cast<size_t>(px) * 4;
-      const uint8_t* p1 = p0 + srcPitch;
-      // Corners: 00 top-left, 01 top-right, 10 bottom-left, 11 bottom-right (after mirroring).
-      const uint8_t *c00 = p0, *c01 = p0 + 4, *c10 = p1, *c11 = p1 + 4;
-      if (flipX) {
-        std::swap(c00, c01);
-        std::swap(c10, c11);
+      const Cell cell{src + static_cast<size_t>(py) * srcPitch + static_cast<size_t>(px) * 4, sx & 0xffff, sy & 0xffff,
+                      o + x};
+#if defined(__SSE2__)
+      if (havePending) {
+        two(pending, cell);
+        havePending = false;
+      } else {
+        pending = cell;
+        havePending = true;
       }
-      if (flipY) {
-        std::swap(c00, c10);
-        std::swap(c01, c11);
-      }
-      const int ex = sx & 0xffff, ey = sy & 0xffff;
-      uint32_t v = 0;
-      for (int ch = 0; ch < 4; ++ch) {
-        const int t1 = ((((c01[ch] - c00[ch]) * ex) >> 16) + c00[ch]) & 0xff;
-        const int t2 = ((((c11[ch] - c10[ch]) * ex) >> 16) + c10[ch]) & 0xff;
-        v |= static_cast<uint32_t>(static_cast<uint8_t>((((t2 - t1) * ey) >> 16) + t1)) << (8 * ch);
-      }
-      o[x] = v;
+#else
+      one(cell);
+#endif
     }
+    if (havePending) one(pending);
   }
 }
 

@@ -27,10 +27,11 @@ struct Rotation {
 };
 Rotation RotationOf(int w, int h, double angleDegrees, SDL_FPoint center);
 
-// Fills `out` (rotation.box.w x rotation.box.h ARGB8888 pixels) with the picture `src` (w x h
-// ARGB8888 pixels) rotated as `rotation` says, sampled bilinearly at each pixel's centre, mirrored
-// first when flipX / flipY; pixels whose sample falls outside the picture's inner cells are 0.
+// Fills `part` (relative to the box) of `out` (rotation.box.w x rotation.box.h ARGB8888 pixels)
+// with the picture `src` (w x h ARGB8888 pixels) rotated as `rotation` says, sampled bilinearly at
+// each pixel's centre, mirrored first when flipX / flipY; pixels whose sample falls outside the
+// picture's inner cells are 0. Any part gives the pixels the whole box has there.
 void RotateBilinear(const uint8_t* src, int srcPitch, int w, int h, uint8_t* out, int outPitch,
-                    const Rotation& rotation, SDL_FPoint center, bool flipX, bool flipY);
+                    const Rotation& rotation, SDL_FPoint center, bool flipX, bool flipY, const SDL_Rect& part);
 
 }  // namespace Engine::SoftPixels
