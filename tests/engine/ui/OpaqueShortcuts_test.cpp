@@ -1,7 +1,12 @@
-// The opaque shortcuts of drawing: an opaque fill, and an opaque picture drawn untinted at full alpha,
-// are written without blending, and what such a draw covers over the whole view is neither drawn nor
-// cleared. Each scene is drawn with the shortcuts and without them, and the two frames must be the
-// same bytes, bars and alpha included.
+// The painter's fast paths: an opaque fill, and an opaque picture drawn untinted at full alpha, are
+// written without blending, and what such a draw covers over the whole view is neither drawn nor
+// cleared; pictures drawn at another size come from copies kept at that size, rotated pictures are
+// turned by the painter, translucent fills blended by it, and steady frames start from the cached
+// layer or draw only where they changed. Each scene is drawn with the fast paths (once on a fresh
+// output, then frame after frame, so that the layer is made and used) and by the direct path, and
+// the frames must be the same bytes, bars and alpha included (the painter's rotation included: it
+// samples as SDL samples, with SDL's arithmetic). A scene changed under the cached layer in every
+// way a draw can change draws the same bytes as the direct path too.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -121,6 +126,87 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
   return "sizes differ";
 }
 
+// A picture with soft alpha whose every pixel differs from its neighbours: turning and scaling show.
+std::shared_ptr<Sprite> FigurePart(int w, int h) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 9 + y * 5);
+      p[1] = static_cast<uint8_t>(x * 3 ^ y * 7);
+      p[2] = static_cast<uint8_t>(200 - y * 3);
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      p[3] = edge ? 0 : static_cast<uint8_t>(128 + (x * 11 + y * 13) % 128);
+    }
+  }
+  return Sprite::FromPixels(w, h, px, "part");
+}
+
+// Rotated parts as a figure has them: scaled, tinted, faded, mirrored, partly off-screen, clipped.
+void TurnedParts(Node* canvas) {
+  FullScreen(canvas, "Backdrop", Color::White(), OpaquePattern(270, 585));
+  struct Part {
+    Vec2 centre, size;
+    float angle;
+    Vec3 scale;
+    Color color;
+  };
+  const Part parts[] = {
+      {{300, 500}, {80, 140}, 11.22f, {1, 1, 1}, Color::White()},
+      {{700, 500}, {96, 168}, -13.01f, {1, 1, 1}, Color::White()},
+      {{300, 900}, {216, 192}, 1.88f, {1, 1, 1}, Color(1, 1, 1, 0.6f)},
+      {{700, 900}, {130, 170}, 37.5f, {1.2f, 1.2f, 1}, Color::RGBA8(255, 160, 90)},
+      {{300, 1400}, {120, 90}, 200.4f, {-1, 1, 1}, Color::White()},
+      {{700, 1400}, {120, 90}, -71.3f, {1, -1, 1}, Color::White()},
+      {{1060, 2300}, {200, 160}, 23.0f, {1, 1, 1}, Color::White()},
+      {{20, 30}, {200, 160}, -33.0f, {1, 1, 1}, Color::White()},
+  };
+  int i = 0;
+  for (const Part& p : parts) {
+    Node* n = MakeBox(canvas, "Part" + std::to_string(i++), p.centre, p.size, p.color);
+    n->GetComponent<Image>()->SetSprite(FigurePart(80 + i * 3, 140 - i * 5));
+    n->SetLocalRotation(p.angle);
+    n->SetLocalScale(p.scale);
+  }
+  auto mask = Node::Create("Mask", canvas);
+  RectLayout::Place(*mask, {0, 0}, {380, 1700}, {300, 260});
+  mask->AddComponent<RectMask>();
+  Node* clipped = MakeBox(mask.get(), "Clipped", {400, 1720}, {150, 260});
+  clipped->GetComponent<Image>()->SetSprite(FigurePart(90, 120));
+  clipped->SetLocalRotation(17.0f);
+}
+
+// Pictures drawn at other sizes than their own: blended, opaque, tinted, crossing a clip, off the edge.
+void ScaledPictures(Node* canvas) {
+  FullScreen(canvas, "Backdrop", Color::RGBA8(30, 60, 90));
+  int i = 0;
+  for (Vec2 size : {Vec2{150, 150}, Vec2{140.4f, 59.8f}, Vec2{263.51f, 59.89f}, Vec2{36, 36}, Vec2{700, 190}}) {
+    Node* n = MakeBox(canvas, "Scaled" + std::to_string(i), {200.0f + 150 * i, 300.0f + 250 * i}, size);
+    n->GetComponent<Image>()->SetSprite(i % 2 ? SoftDisc(160) : FigurePart(160, 64));
+    if (i == 3) n->GetComponent<Image>()->SetColor(Color(0.5f, 1, 1, 0.7f));
+    ++i;
+  }
+  Node* opaque = MakeBox(canvas, "OpaqueScaled", {540, 1700}, {500, 300});
+  opaque->GetComponent<Image>()->SetSprite(OpaquePattern(97, 61));
+  auto mask = Node::Create("Mask", canvas);
+  RectLayout::Place(*mask, {0, 0}, {100, 1900}, {400, 200});
+  mask->AddComponent<RectMask>();
+  MakeBox(mask.get(), "Crossing", {250, 2000}, {333.3f, 300})->GetComponent<Image>()->SetSprite(SoftDisc(128));
+  MakeBox(canvas, "OffTheEdge", {1040, 2320}, {170, 130})->GetComponent<Image>()->SetSprite(SoftDisc(96));
+}
+
+// Translucent fills over pictures: the whole screen, a part, under a clip, over the bars' edge.
+void TranslucentFills(Node* canvas) {
+  SignInLike(canvas);
+  FullScreen(canvas, "Dim", Color(0, 0, 0, 0.6f));
+  MakeBox(canvas, "Panel", {540, 1170}, {900, 1200}, Color::RGBA8(40, 30, 80, 200));
+  auto mask = Node::Create("Mask", canvas);
+  RectLayout::Place(*mask, {0, 0}, {300, 900}, {480, 300});
+  mask->AddComponent<RectMask>();
+  MakeBox(mask.get(), "ClippedFill", {540, 1000}, {700, 500}, Color(1, 0.8f, 0.2f, 0.35f));
+  MakeBox(canvas, "EdgeFill", {1070.3f, 20.7f}, {60.2f, 80.9f}, Color(0.2f, 1, 0.4f, 0.5f));
+}
+
 TEST(OpaqueShortcuts, GiveTheSameBytesAsBlendingEverything) {
   struct Case {
     const char* name;
@@ -177,6 +263,12 @@ TEST(OpaqueShortcuts, GiveTheSameBytesAsBlendingEverything) {
          MakeBox(canvas, "Almost", {540, 1170}, {1079, 2340})->GetComponent<Image>()->SetSprite(OpaquePattern(10, 10));
        },
        0, 1},
+      {"rotated figure parts", 1080, 2340, TurnedParts, 0, 1},
+      {"rotated figure parts in a letterboxed output", 1180, 2300, TurnedParts, 0, 1},
+      {"pictures drawn at other sizes", 1080, 2340, ScaledPictures, 0, 1},
+      {"pictures drawn at other sizes in a smaller output", 540, 1170, ScaledPictures, 0, 1},
+      {"translucent fills", 1080, 2340, TranslucentFills, 1, 2},
+      {"translucent fills in a letterboxed output", 1200, 2000, TranslucentFills, 0, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,9 +286,88 @@ TEST(OpaqueShortcuts, GiveTheSameBytesAsBlendingEverything) {
     EXPECT_EQ(full.plainCopies, 0);
     EXPECT_EQ(fast.plainCopies, c.plainCopies);
     EXPECT_EQ(full.drawCalls - fast.drawCalls, c.skipped);
-    // And again with the shortcuts, over the frame just drawn.
-    Frame again = DrawAndRead(h, true);
-    EXPECT_TRUE(again.bytes == full.bytes) << FirstDifference(again.bytes, full.bytes, c.width);
+    // And again with the fast paths, frame after frame over the frame just drawn: the layer is made
+    // and the frames start from it.
+    const uint64_t layerFrames = h.Ui().GetPainter().LayerFrames();
+    for (int frame = 0; frame < 8; ++frame) {
+      Frame again = DrawAndRead(h, true);
+      EXPECT_TRUE(again.bytes == full.bytes)
+          << "frame " << frame << ": " << FirstDifference(again.bytes, full.bytes, c.width);
+    }
+    EXPECT_GT(h.Ui().GetPainter().LayerFrames(), layerFrames);
+  }
+}
+
+// A scene whose layer holds, changed in every way a draw can change: each change is drawn twice
+// with the fast paths (the first frame finds the layer stale) and must give the direct path's bytes.
+TEST(OpaqueShortcuts, ChangesUnderTheCachedLayerDrawAsTheDirectPath) {
+  Harness h;
+  auto canvas = MakeCanvas("Canvas");
+  FullScreen(canvas.get(), "Backdrop", Color::White(), OpaquePattern(270, 585));
+  Node* group = MakeBox(canvas.get(), "Group", {540, 1500}, {800, 600}, Color(0.1f, 0.2f, 0.3f, 0.5f));
+  Node* other = MakeBox(canvas.get(), "Other", {540, 700}, {800, 500}, Color(0.3f, 0.1f, 0.1f, 0.5f));
+  Node* a = MakeBox(group, "A", {400, 1500}, {300, 300});
+  a->GetComponent<Image>()->SetSprite(SoftDisc(128));
+  Node* b = MakeBox(group, "B", {600, 1550}, {260, 200}, Color::RGBA8(90, 200, 120));
+  Node* c = MakeBox(group, "C", {700, 1400}, {150, 150});
+  c->GetComponent<Image>()->SetSprite(FigurePart(60, 70));
+  c->SetLocalRotation(12.5f);
+  // Something that moves every frame, so that frames draw in part.
+  Node* mover = MakeBox(canvas.get(), "Mover", {200, 300}, {120, 120});
+  mover->GetComponent<Image>()->SetSprite(FigurePart(50, 50));
+  Text* label = nullptr;
+  FontLibrary probe;
+  if (probe.Available()) {
+    auto n = Node::Create("Label", group);
+    RectLayout::Place(*n, {0, 0}, {300, 1300}, {500, 100});
+    label = n->AddComponent<Text>();
+    label->SetText("第1关");
+    label->SetFontSize(60);
+  }
+  Painter& painter = h.Ui().GetPainter();
+  float turn = 0;
+  auto step = [&] {
+    turn += 7.3f;
+    mover->SetLocalRotation(turn);
+    return DrawAndRead(h, true);
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved",
+       [&] {
+         a->SetPosition({430, 1480, 0});
+       }},
+      {"hidden", [&] { b->SetActive(false); }},
+      {"shown again", [&] { b->SetActive(true); }},
+      {"recoloured", [&] { b->GetComponent<Image>()->SetColor(Color::RGBA8(200, 90, 40, 180)); }},
+      {"re-ordered", [&] { a->SetAsLastSibling(); }},
+      {"re-parented", [&] { c->SetParent(other, true); }},
+      {"turned", [&] { c->SetLocalRotation(-20.0f); }},
+      {"the label's text",
+       [&] {
+         if (label) label->SetText("第2关");
+       }},
+      {"the picture's sprite", [&] { a->GetComponent<Image>()->SetSprite(FigurePart(64, 64)); }},
+      {"the group faded", [&] { group->AddComponent<CanvasGroup>()->SetAlpha(0.5f); }},
+  };
+  for (int i = 0; i < 8; ++i) step();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    // The layer holds before the change.
+    const uint64_t layerFrames = painter.LayerFrames();
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_GT(painter.LayerFrames(), layerFrames) << "the frames started from the cached layer";
+    change.apply();
+    turn += 7.3f;
+    mover->SetLocalRotation(turn);
+    Frame first = DrawAndRead(h, true);
+    Frame second = DrawAndRead(h, true);
+    Frame direct = DrawAndRead(h, false);
+    EXPECT_TRUE(first.bytes == direct.bytes) << FirstDifference(first.bytes, direct.bytes, 1080);
+    EXPECT_TRUE(second.bytes == direct.bytes) << FirstDifference(second.bytes, direct.bytes, 1080);
   }
 }
 
