@@ -22,7 +22,7 @@ constexpr uint16_t kSteadyFrames = 4;
 constexpr int kFramesBeforeLayer = 8;
 // A picture kept at a drawn size goes after this many frames unused.
 constexpr uint64_t kScaledKeepFrames = 120;
-constexpr size_t kScaledBudget = size_t{48} << 20;
+constexpr size_t kScaledBudget = size_t{32} << 20;
 
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
   return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&

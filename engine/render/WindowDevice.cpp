@@ -38,6 +38,11 @@ WindowDevice::WindowDevice(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Drawn by the software renderer, the window's pixels go straight to the window system. SDL's
+  // default shows them through an OpenGL texture, one more copy of the whole frame, which where GL
+  // itself runs in software (a virtual display) took longer than drawing the frame: 11.6 ms a spin
+  // frame at 1080 x 2340 instead of 1.3. (No effect on an accelerated renderer.)
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("cannot start video: ") + SDL_GetError();
     return;

@@ -9,7 +9,9 @@
 // mouse moving (a move and the re-test); hit_lists/frame counts the hit lists collected. And whole
 // drawn frames beside one whole-frame memcpy on the same machine, mid-spin and with the settings
 // panel open over the game screen (goals: <= 4 ms and <= 3 x the memcpy, ratio), with the heap
-// allocations they make (operator new and SDL's own allocator; goal: 0 once warm).
+// allocations they make (operator new and SDL's own allocator; goal: 0 once warm): allocs/frame
+// for whole frames (the game's own update included: a spin makes fly texts and tweens), and
+// draw_allocs/frame for the drawing alone (labels rendered anew among it: text_renders/frame).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -215,6 +217,21 @@ void FramesOverMemcpy(benchmark::State& state, bool spinning) {
       });
   state.counters["allocs/frame"] =
       static_cast<double>(BenchAllocations::Total() - before) / static_cast<double>(state.iterations());
+  // The drawing's own share: frames stepped without drawing, each then drawn on its own.
+  s.Ui().SetDrawEachFrame(false);
+  long drawing = 0;
+  const uint64_t renders = s.Ui().Texts().RenderCount();
+  constexpr int kFrames = 300;
+  for (int i = 0; i < kFrames; ++i) {
+    if (spinning) s.KeepSpinning();
+    s.App().StepFrame();
+    const long at = BenchAllocations::Total();
+    s.Ui().Draw();
+    drawing += BenchAllocations::Total() - at;
+  }
+  s.Ui().SetDrawEachFrame(true);
+  state.counters["draw_allocs/frame"] = static_cast<double>(drawing) / kFrames;
+  state.counters["text_renders/frame"] = static_cast<double>(s.Ui().Texts().RenderCount() - renders) / kFrames;
 }
 void BM_MidSpinFrameOverMemcpy(benchmark::State& state) {
   if (!Ready(state)) return;
@@ -249,14 +266,17 @@ void UndrawnFrames(benchmark::State& state, bool spinning, Mouse mouse) {
     s.App().StepFrame();
   }
   const uint64_t lists = s.Ui().HitListBuilds();
+  const long allocations = BenchAllocations::Total();
   int64_t frame = 0;
   for (auto _ : state) {
     if (spinning) s.KeepSpinning();
     if (mouse == Mouse::Moving) events.QueueMove(kMousePointer, middle + Vec2{(++frame & 1) ? 4.0f : 0.0f, 0});
     s.App().StepFrame();
   }
-  state.counters["hit_lists/frame"] =
-      static_cast<double>(s.Ui().HitListBuilds() - lists) / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["hit_lists/frame"] = static_cast<double>(s.Ui().HitListBuilds() - lists) / n;
+  // What the game's own update allocates, with nothing drawn.
+  state.counters["allocs/frame"] = static_cast<double>(BenchAllocations::Total() - allocations) / n;
   events.QueueLeave();
   s.App().StepFrame();
   s.Ui().SetDrawEachFrame(true);
