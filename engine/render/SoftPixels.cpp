@@ -199,8 +199,16 @@ void RotateBilinear(const uint8_t* src, int srcPitch, int w, int h, uint8_t* out
         o[x] = 0;
         continue;
       }
-      const Cell cell{src + static_cast<size_t>(py) * srcPitch + static_cast<size_t>(px) * 4, sx & 0xffff, sy & 0xffff,
-                      o + x};
+      const uint8_t* top = src + static_cast<size_t>(py) * srcPitch + static_cast<size_t>(px) * 4;
+      // A cell of clear black (a picture's empty parts) samples to 0.
+      uint64_t upper, lower;
+      std::memcpy(&upper, top, 8);
+      std::memcpy(&lower, top + srcPitch, 8);
+      if ((upper | lower) == 0) {
+        o[x] = 0;
+        continue;
+      }
+      const Cell cell{top, sx & 0xffff, sy & 0xffff, o + x};
 #if defined(__SSE2__)
       if (havePending) {
         two(pending, cell);
