@@ -103,6 +103,23 @@ struct Cell {
   uint32_t* out;
 };
 
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && (a < 0) ? 1 : 0); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// The x >= 0 (as [first, end)) for which lo <= s0 + x * step < hi.
+void Span(int64_t s0, int64_t step, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
+  if (step == 0) {
+    first = 0;
+    end = s0 >= lo && s0 < hi ? INT64_MAX : 0;
+  } else if (step > 0) {
+    first = CeilDiv(lo - s0, step);
+    end = CeilDiv(hi - s0, step);
+  } else {
+    first = FloorDiv(s0 - hi, -step) + 1;
+    end = FloorDiv(s0 - lo, -step) + 1;
+  }
+}
+
 #if defined(__SSE2__)
 // (d * f) >> 16 for d in [-255, 255] and f in [0, 65535], in 16-bit lanes: the signed high product
 // with f read as signed, plus d where f has its top bit (f = signed f + 65536 there).
@@ -187,18 +204,31 @@ void RotateBilinear(const uint8_t* src, int srcPitch, int w, int h, uint8_t* out
     const double fromX = rotation.box.x + 0.5 - center.x, fromY = rotation.box.y + y + 0.5 - center.y;
     int sx = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
     int sy = static_cast<int>((isin * fromX + icos * fromY) + cy - kHalf);
-    sx += x0 * icos;
-    sy += x0 * isin;
+    // The row's pixels whose sample falls inside the picture's inner cells: where both coordinates
+    // do (each a linear walk, so one span of the row).
+    int64_t first = x0, end = x1;
+    auto keep = [&](int64_t s0, int64_t step, int last, bool flip) {
+      // The sample's cell index lies in [0, last) (mirrored: last - index does).
+      const int64_t lo = flip ? int64_t{1} << 16 : 0, hi = (int64_t{last} + (flip ? 1 : 0)) << 16;
+      int64_t from, to;
+      Span(s0, step, lo, hi, from, to);
+      first = std::max(first, from);
+      end = std::min(end, to);
+    };
+    keep(sx, icos, lastX, flipX);
+    keep(sy, isin, lastY, flipY);
+    first = std::min<int64_t>(first, x1);
+    if (end < first) end = first;
+    for (int x = x0; x < first && x < x1; ++x) o[x] = 0;
+    for (int64_t x = std::max<int64_t>(end, x0); x < x1; ++x) o[x] = 0;
+    sx += static_cast<int>(first) * icos;
+    sy += static_cast<int>(first) * isin;
     Cell pending{};
     bool havePending = false;
-    for (int x = x0; x < x1; ++x, sx += icos, sy += isin) {
+    for (int x = static_cast<int>(first); x < end; ++x, sx += icos, sy += isin) {
       int px = sx >> 16, py = sy >> 16;
       if (flipX) px = lastX - px;
       if (flipY) py = lastY - py;
-      if (px < 0 || py < 0 || px >= lastX || py >= lastY) {
-        o[x] = 0;
-        continue;
-      }
       const uint8_t* top = src + static_cast<size_t>(py) * srcPitch + static_cast<size_t>(px) * 4;
       // A cell of clear black (a picture's empty parts) samples to 0.
       uint64_t upper, lower;
