@@ -225,6 +225,33 @@ Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsync(std::string path
   co_return reloaded;
 }
 
+Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordShownAsync(std::string path, std::type_index type) {
+  std::shared_ptr<AssetRef> record;
+  // Twice at most: the update copy is dropped once in a run.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordAsync(path, type);
+    record = co_await loading;
+    if (!record) co_return nullptr;
+    // What is handed out is shown at once: its pictures that left memory are decoded again on
+    // workers first (a template's, or a picture's own).
+    std::vector<std::shared_ptr<const Engine::SpritePixels>> pictures;
+    if (std::shared_ptr<Engine::Template> t = record->assetObject.As<Engine::Template>()) {
+      pictures = t->Pictures();
+    } else if (std::shared_ptr<Engine::Sprite> sprite = record->assetObject.As<Engine::Sprite>();
+               sprite && sprite->Pixels()) {
+      pictures.push_back(sprite->Pixels());
+    }
+    if (pictures.empty()) co_return record;
+    Engine::Task<void> decoding = Engine::SpritePixels::DecodeAhead(std::move(pictures));
+    co_await decoding;
+    // Another load may have dropped the update copy meanwhile, which unloads every record: the
+    // asset is then loaded again, from the packaged copy.
+    if (StillLoaded(*record)) co_return record;
+  }
+  Engine::Log::Error("asset unloaded again while its pictures were decoded: path " + path);
+  co_return nullptr;
+}
+
 Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsyncOnce(std::string path, std::type_index type) {
   std::shared_ptr<AssetRef> record = CheckAsset(path);
   if (!record) co_return nullptr;
@@ -395,16 +422,9 @@ std::shared_ptr<Engine::Node> Loader::Clone(const std::string& path) {
 }
 
 Engine::Task<std::shared_ptr<Engine::Node>> Loader::Clone_Async(std::string path) {
-  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordAsync(path, typeid(Engine::Template));
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(path, typeid(Engine::Template));
   std::shared_ptr<AssetRef> record = co_await loading;
-  if (!record) co_return nullptr;
-  // The copy's images show the template's pictures at once: those that left memory are decoded
-  // again on workers first.
-  if (std::shared_ptr<Engine::Template> t = record->assetObject.As<Engine::Template>()) {
-    Engine::Task<void> decoding = Engine::SpritePixels::DecodeAhead(t->Pictures());
-    co_await decoding;
-  }
-  co_return Instantiate(*record);
+  co_return record ? Instantiate(*record) : nullptr;
 }
 
 bool Loader::RefuseShared(const std::string& assetPath, Engine::Object* owner, std::type_index type) {
@@ -436,15 +456,9 @@ Engine::Task<Engine::AssetObject> Loader::LoadAsset_Async(std::string assetPath,
                                                           std::type_index type) {
   if (RefuseShared(assetPath, owner, type)) co_return Engine::AssetObject();
   Engine::Ref<Engine::Object> holder(owner);
-  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordAsync(assetPath, type);
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(assetPath, type);
   std::shared_ptr<AssetRef> record = co_await loading;
   if (!record) co_return Engine::AssetObject();
-  // A picture is asked for to be shown: when its pixels left memory, they are decoded again on a
-  // worker first.
-  if (std::shared_ptr<Engine::Sprite> sprite = record->assetObject.As<Engine::Sprite>(); sprite && sprite->Pixels()) {
-    Engine::Task<void> decoding = Engine::SpritePixels::DecodeAhead({sprite->Pixels()});
-    co_await decoding;
-  }
   co_return Hand(*record, holder, type);
 }
 

@@ -113,6 +113,9 @@ class Loader : public Singleton<Loader>, public ILoader {
   AssetRef* LoadRecordOnce(const std::string& path, std::type_index type);
   Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsync(std::string path, std::type_index type);
   Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsyncOnce(std::string path, std::type_index type);
+  // LoadRecordAsync for an asset about to be shown: its pictures that left memory are decoded on
+  // workers before it completes, and a record unloaded during that wait is loaded again.
+  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordShownAsync(std::string path, std::type_index type);
   // The bundles a load of `record` needs, dependencies first; false (and an error line) when the
   // catalogue lacks one.
   static bool CollectBundles(const AssetRef& record, std::vector<std::shared_ptr<BundleRef>>& out);

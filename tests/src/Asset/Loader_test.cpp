@@ -505,6 +505,17 @@ std::vector<uint8_t> DrawnFrame(Engine::HeadlessDevice& device, const Engine::Sp
   return TestSupport::OutputBytes(device);
 }
 
+// A template showing one picture ("Assets/Pellmont/Res/Sprite/Pattern.png") of another bundle.
+Copy PictureCopy() {
+  Copy copy;
+  copy.Add("prefabs.bundle", "Res/Prefabs/Picture.prefab", "template",
+           R"({"version": 1, "root": {"name": "Picture", "components": [{"type": "Image", "fields": {"sprite": )"
+           R"({"asset": "Assets/Pellmont/Res/Sprite/Pattern.png"}}}]}})",
+           {"sprites.bundle"});
+  copy.Add("sprites.bundle", "Res/Sprite/Pattern.png", "png", PatternPngBytes(96, 64));
+  return copy;
+}
+
 uint64_t MainThreadDecodes() { return Engine::SpritePixels::MainThreadDecoded().pictures; }
 
 }  // namespace
@@ -514,13 +525,7 @@ uint64_t MainThreadDecodes() { return Engine::SpritePixels::MainThreadDecoded().
 // it decode on the main thread, and the drawn frame is the one drawn before it left.
 TEST_F(LoaderTest, PicturesThatLeftMemoryAreDecodedOnAWorkerBeforeAnAsynchronousCloneOrLoadShowsThem) {
   const std::string picture = "Assets/Pellmont/Res/Sprite/Pattern.png";
-  Copy base;
-  base.Add("prefabs.bundle", "Res/Prefabs/Picture.prefab", "template",
-           R"({"version": 1, "root": {"name": "Picture", "components": [{"type": "Image", "fields": {"sprite": )"
-           R"({"asset": ")" +
-               picture + R"("}}}]}})",
-           {"sprites.bundle"});
-  base.Add("sprites.bundle", "Res/Sprite/Pattern.png", "png", PatternPngBytes(96, 64));
+  Copy base = PictureCopy();
   base.Write(Packaged());
   Start();
   const std::string path = "Assets/Pellmont/Res/Prefabs/Picture.prefab";
@@ -571,4 +576,75 @@ TEST_F(LoaderTest, PicturesThatLeftMemoryAreDecodedOnAWorkerBeforeAnAsynchronous
   std::shared_ptr<Engine::Node> keeper = loader().Clone(path);
   Engine::Task<std::shared_ptr<Engine::Node>> resident = loader().Clone_Async(path);
   EXPECT_TRUE(resident.IsCompleted());
+}
+
+// The update copy is dropped (a damaged bundle found by another load) while an asynchronous clone or
+// load waits for its pictures to be decoded: the drop unloads every record, and the waiting request
+// is served by the packaged copy, its pictures again decoded on a worker.
+TEST_F(LoaderTest, ADropOfTheUpdateCopyDuringTheDecodeWaitServesTheRequestFromThePackagedCopy) {
+  const std::string picture = "Assets/Pellmont/Res/Sprite/Pattern.png";
+  const std::string prefab = "Assets/Pellmont/Res/Prefabs/Picture.prefab";
+  const std::string text = "Assets/Pellmont/Res/Text/Hello.txt";
+  Copy base = PictureCopy();
+  base.Add("texts.bundle", "Res/Text/Hello.txt", "text", "hello");
+  base.Write(Packaged());
+  Copy update = base;
+  update.version = 2;
+  update.bundles["texts.bundle"].front().bytes = "hello from the update";
+  const fs::path texts = User() / "bundles" / "texts.bundle";
+
+  for (bool clone : {true, false}) {
+    SCOPED_TRACE(clone ? "Clone_Async" : "LoadAsset_Async");
+    Engine::AssetBundle::UnloadAllAssetBundles(true);
+    Engine::Prefs::DeleteKey(Loader::DownloadFlagKey);
+    update.Write(User());
+    fs::resize_file(texts, fs::file_size(texts) - 3);
+    Loader fresh;
+    Await(fresh.LoadConfigData());
+    ASSERT_TRUE(fresh.UpdateData);
+    auto owner = Owner("o");
+
+    // Both loaded from the update copy, then the picture's pixels leave memory.
+    {
+      std::shared_ptr<Engine::Node> first = fresh.Clone(prefab);
+      ASSERT_TRUE(first);
+      first->Destroy();
+      app.StepFrame();
+      std::shared_ptr<Engine::Sprite> shown = fresh.LoadAsset<Engine::Sprite>(picture, owner.get());
+      ASSERT_TRUE(shown && shown->Pixels());
+      ASSERT_EQ(shown->Pixels()->Users(), 0);
+      Engine::SpritePixels::TrimUnused(1000.0, 1.0);
+      Engine::SpritePixels::TrimUnused(1001.0, 1.0);
+      ASSERT_FALSE(shown->Pixels()->Resident());
+      ASSERT_EQ(fresh.GetBundleRef("sprites.bundle")->witch, BaseOrUpdate::Update);
+    }
+
+    const uint64_t decodes = MainThreadDecodes();
+    Engine::Task<std::shared_ptr<Engine::Node>> cloning;
+    Engine::Task<std::shared_ptr<Engine::Sprite>> loading;
+    if (clone) {
+      cloning = fresh.Clone_Async(prefab);
+      ASSERT_FALSE(cloning.IsCompleted()) << "the clone waits for the worker";
+    } else {
+      loading = fresh.LoadAsset_Async<Engine::Sprite>(picture, owner.get());
+      ASSERT_FALSE(loading.IsCompleted()) << "the load waits for the worker";
+    }
+    LogCapture log;
+    EXPECT_TRUE(fresh.LoadAsset<TextAsset>(text, owner.get())) << "served by the packaged copy";
+    ASSERT_EQ(log.Count("not used for the rest of this run", LogLevel::Error), 1);
+
+    std::shared_ptr<Engine::Sprite> sprite;
+    if (clone) {
+      std::shared_ptr<Engine::Node> copy = Await(std::move(cloning));
+      ASSERT_TRUE(copy && copy->GetComponent<Engine::Image>());
+      sprite = copy->GetComponent<Engine::Image>()->GetSprite();
+    } else {
+      sprite = Await(std::move(loading));
+    }
+    ASSERT_TRUE(sprite && sprite->Pixels());
+    EXPECT_TRUE(sprite->Pixels()->Resident());
+    EXPECT_EQ(MainThreadDecodes(), decodes) << "the packaged picture was decoded on a worker too";
+    EXPECT_EQ(fresh.GetBundleRef("sprites.bundle")->witch, BaseOrUpdate::Base);
+    EXPECT_FALSE(log.Contains("资源不是模板", LogLevel::Error));
+  }
 }
