@@ -21,15 +21,15 @@ void PinUdev() {
 }  // namespace
 
 PixelSize FirstWindowSize(PixelSize usable, PixelSize fallback, int frameAllowance) {
-  if (usable.w <= 0 || usable.h <= frameAllowance) return fallback;
-  int h = usable.h - frameAllowance;
+  if (usable.w <= 0 || usable.h <= 0) return fallback;
+  // The title bar's allowance where it leaves room; on a display lower than that, the whole height.
+  int h = usable.h > frameAllowance ? usable.h - frameAllowance : usable.h;
   int w = static_cast<int>(static_cast<int64_t>(h) * 1080 / 2340);
   if (w > usable.w) {
     w = usable.w;
     h = static_cast<int>(static_cast<int64_t>(w) * 2340 / 1080);
   }
-  if (w < 180) return fallback;
-  return {w, h};
+  return {std::max(w, 1), std::max(h, 1)};
 }
 
 WindowDevice::WindowDevice(const WindowOptions& options) {
@@ -58,7 +58,9 @@ WindowDevice::WindowDevice(const WindowOptions& options) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
-  SDL_SetWindowMinimumSize(window_, 180, 390);
+  // The minimum, where the display is smaller than it, is the first size (SDL would otherwise enlarge
+  // the window past the display at once).
+  SDL_SetWindowMinimumSize(window_, std::min(180, w), std::min(390, h));
   uint32_t flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* r = SDL_CreateRenderer(window_, -1, flags);
   if (!r) {

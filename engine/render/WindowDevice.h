@@ -20,8 +20,9 @@ struct WindowOptions {
 };
 
 // The first window size: the largest of the design's aspect (1080 x 2340) inside the usable area,
-// less `frameAllowance` points of height for the window's title bar; `fallback` when the area is
-// unknown (zero or negative) or the result would be smaller than the fallback's minimum of 180 wide.
+// less `frameAllowance` points of height for the window's title bar where the area is higher than
+// that; never larger than the area, however small; `fallback` when the area is unknown (zero or
+// negative).
 PixelSize FirstWindowSize(PixelSize usable, PixelSize fallback, int frameAllowance = 48);
 
 class WindowDevice : public RenderDevice {

@@ -22,8 +22,10 @@ TEST(WindowDeviceTest, TheFirstSizeFillsTheUsableAreaAtTheDesignsAspect) {
       {{400, 2000}, {400, 866}},    // a narrow area: the width decides
       {{0, 0}, fallback},           // the display reports nothing: today's size
       {{-1, 900}, fallback},        //
-      {{1920, 40}, fallback},       // no room for anything beyond the title bar
-      {{150, 1200}, fallback},      // too narrow to be of use
+      {{150, 1200}, {150, 325}},    // a small display: smaller than the usual minimum, inside it
+      {{1920, 300}, {116, 252}},    //
+      {{1920, 40}, {18, 40}},       // lower than the title bar's allowance: the whole height
+      {{1, 1}, {1, 1}},             //
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.usable.w << " x " << c.usable.h);
@@ -32,7 +34,8 @@ TEST(WindowDeviceTest, TheFirstSizeFillsTheUsableAreaAtTheDesignsAspect) {
     EXPECT_EQ(s.h, c.expected.h);
     if (!(s == fallback)) {
       EXPECT_LE(s.w, c.usable.w);
-      EXPECT_LE(s.h + 48, c.usable.h);
+      EXPECT_LE(s.h, c.usable.h);
+      if (c.usable.h > 48) EXPECT_LE(s.h + 48, c.usable.h);
     }
   }
 }
