@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -210,15 +211,22 @@ fs::path KeepAside(const fs::path& p) {
   for (int i = 1; i <= 100; ++i) {
     fs::path aside = p;
     aside += ".unreadable" + (i > 1 ? std::to_string(i) : std::string());
-    // A hard link never replaces a file that is there already; the name is then dropped.
+    // A hard link never replaces a file that is there already; the name is then dropped, unless
+    // another game has put a file of its own there meanwhile (a rename over it), which stays.
     if (::link(p.c_str(), aside.c_str()) == 0) {
-      ::unlink(p.c_str());
+      struct stat kept {};
+      struct stat now {};
+      if (::lstat(aside.c_str(), &kept) == 0 && ::lstat(p.c_str(), &now) == 0 && kept.st_dev == now.st_dev &&
+          kept.st_ino == now.st_ino) {
+        ::unlink(p.c_str());
+      }
       return aside;
     }
     if (errno == EEXIST) continue;
-    if (fs::exists(fs::symlink_status(aside, ec))) continue;
-    fs::rename(p, aside, ec);  // a file system without hard links
-    return ec ? fs::path() : aside;
+    // A file system without hard links: a rename that never replaces a file either.
+    if (::renameat2(AT_FDCWD, p.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno == EEXIST) continue;
+    return {};
   }
   return {};
 }
