@@ -141,8 +141,8 @@ bool IsStaleTemporary(std::string_view entry, std::string_view name) {
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-}  // namespace
-
+// A new file beside `p`, created exclusively under a name of its own and never through a link,
+// open for writing; -1 with errno set when it cannot be made.
 int CreateTemporaryBeside(const fs::path& p, fs::path& tmp) {
   // Created here and now, never through a link; a name that is taken is never opened.
   int fd = -1;
@@ -156,7 +156,9 @@ int CreateTemporaryBeside(const fs::path& p, fs::path& tmp) {
   return fd;
 }
 
-bool WriteFileAtomic(const fs::path& p, const void* data, size_t size, std::string* why) {
+}  // namespace
+
+bool WriteFileAtomicWith(const fs::path& p, const FileWriter& write, std::string* why) {
   const auto fail = [why](const std::string& text) {
     if (why)
       *why = text;
@@ -169,13 +171,15 @@ bool WriteFileAtomic(const fs::path& p, const void* data, size_t size, std::stri
   fs::path tmp;
   int fd = CreateTemporaryBeside(p, tmp);
   if (fd < 0) return fail("cannot write " + tmp.string() + ": " + std::strerror(errno));
-  bool ok = WriteAll(fd, data, size);
-  int err = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  std::string failure;
+  errno = 0;
+  bool ok = write(fd, failure);
+  if (!ok && failure.empty()) failure = std::strerror(errno ? errno : EIO);
+  if (ok && ::fsync(fd) != 0) ok = false, failure = std::strerror(errno);
+  if (::close(fd) != 0 && ok) ok = false, failure = std::strerror(errno);
   if (!ok) {
     fs::remove(tmp, ec);
-    return fail("cannot write " + tmp.string() + ": " + std::strerror(err ? err : EIO));
+    return fail("cannot write " + tmp.string() + ": " + failure);
   }
   fs::rename(tmp, p, ec);
   if (ec) {
@@ -184,6 +188,11 @@ bool WriteFileAtomic(const fs::path& p, const void* data, size_t size, std::stri
     return fail("cannot replace " + p.string() + ": " + reason);
   }
   return true;
+}
+
+bool WriteFileAtomic(const fs::path& p, const void* data, size_t size, std::string* why) {
+  return WriteFileAtomicWith(
+      p, [data, size](int fd, std::string&) { return WriteAll(fd, data, size); }, why);
 }
 
 int RemoveStaleTemporaries(const fs::path& p) {

@@ -3,6 +3,7 @@
 // data folder. Both can be overridden by the command line or the environment
 // (VELTRANE_PACKAGE_DIR, VELTRANE_DATA_DIR).
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,11 +35,12 @@ inline bool WriteFileAtomic(const std::filesystem::path& p, const std::string& s
   return WriteFileAtomic(p, s.data(), s.size(), why);
 }
 
-// The temporary WriteFileAtomic writes `p` through, for writers that produce the bytes themselves
-// (a PNG encoder): a new file beside `p`, created exclusively under a name of its own and never
-// through a link, open for writing. Returns its descriptor (the caller closes it, then renames the
-// file over `p` or removes it) and sets `tmp`; -1 with errno set when it cannot be made.
-int CreateTemporaryBeside(const std::filesystem::path& p, std::filesystem::path& tmp);
+// WriteFileAtomic for a writer that produces the bytes itself (a PNG encoder): `write` is given the
+// temporary's descriptor, open for writing, writes everything through it (without closing it) and
+// says whether it did; where it did not, `failure` (or else errno) says why. The bytes are on disk
+// before the temporary replaces `p`; on failure nothing replaces `p` and no temporary is left.
+using FileWriter = std::function<bool(int fd, std::string& failure)>;
+bool WriteFileAtomicWith(const std::filesystem::path& p, const FileWriter& write, std::string* why = nullptr);
 
 // Removes the temporaries that WriteFileAtomic left beside `p` in processes that are gone (a kill
 // between the write and the rename). Those of a live process, which may be writing now (several

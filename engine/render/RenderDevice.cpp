@@ -138,35 +138,31 @@ bool RenderDevice::SaveScreenshot(const std::filesystem::path& path) const {
 }
 
 bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
   if (!surface || path.empty()) return false;
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   // Encoded into a temporary of its own (never a link planted beside the file), then renamed.
-  fs::path tmp;
-  int fd = CreateTemporaryBeside(path, tmp);
-  std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-  if (!file) {
-    Log::Error("cannot write screenshot " + path.string() + ": " + std::strerror(errno));
-    if (fd >= 0) ::close(fd), fs::remove(tmp, ec);
-    return false;
-  }
-  SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
-  if (!out) {
-    std::fclose(file);
-    fs::remove(tmp, ec);
-    Log::Error("cannot write screenshot " + path.string() + ": " + SDL_GetError());
-    return false;
-  }
-  if (IMG_SavePNG_RW(surface, out, 1) != 0) {
-    Log::Error("cannot write screenshot " + path.string() + ": " + IMG_GetError());
-    fs::remove(tmp, ec);
-    return false;
-  }
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    Log::Error("cannot write screenshot " + path.string() + ": " + ec.message());
-    fs::remove(tmp, ec);
+  const auto encode = [surface](int fd, std::string& failure) {
+    const int own = ::dup(fd);
+    std::FILE* file = own >= 0 ? ::fdopen(own, "wb") : nullptr;
+    if (!file) {
+      failure = std::strerror(errno);
+      if (own >= 0) ::close(own);
+      return false;
+    }
+    SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
+    if (!out) {
+      failure = SDL_GetError();
+      std::fclose(file);
+      return false;
+    }
+    const bool encoded = IMG_SavePNG_RW(surface, out, 0) == 0;
+    if (!encoded) failure = IMG_GetError();
+    const bool closed = SDL_RWclose(out) == 0;  // the buffered rest reaches the file
+    if (encoded && !closed) failure = SDL_GetError();
+    return encoded && closed;
+  };
+  std::string why;
+  if (!WriteFileAtomicWith(path, encode, &why)) {
+    Log::Error("cannot write screenshot " + path.string() + ": " + why);
     return false;
   }
   return true;

@@ -90,6 +90,28 @@ TEST_F(PathsTest, AFailedWriteSaysWhyWhenAskedAndLeavesNoTemporary) {
       << "only the folder that stood in the way";
 }
 
+// A writer of its own bytes: what it wrote replaces the file; where it fails, the file keeps what it
+// held, no temporary stays, and the writer's reason is told.
+TEST_F(PathsTest, AWriterOfItsOwnBytesReplacesTheFileOnlyWhenItSucceeds) {
+  const fs::path file = dir / "screenshot.png";
+  Write(file, "old");
+  std::string why;
+  EXPECT_FALSE(WriteFileAtomicWith(
+      file,
+      [](int fd, std::string& failure) {
+        EXPECT_EQ(::write(fd, "half", 4), 4);
+        failure = "the encoder gave up";
+        return false;
+      },
+      &why));
+  EXPECT_NE(why.find("the encoder gave up"), std::string::npos) << why;
+  EXPECT_EQ(Read(file), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"screenshot.png"});
+  ASSERT_TRUE(WriteFileAtomicWith(file, [](int fd, std::string&) { return ::write(fd, "new", 3) == 3; }));
+  EXPECT_EQ(Read(file), "new");
+  EXPECT_EQ(Names(), std::set<std::string>{"screenshot.png"});
+}
+
 TEST_F(PathsTest, AStartRemovesOnlyTheTemporariesOfProcessesThatAreGone) {
   const fs::path file = dir / "publisher-scores.json";
   Write(file, "kept");
