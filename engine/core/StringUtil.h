@@ -35,6 +35,15 @@ std::string StrFormat(std::string_view pattern, const A&... args) {
   return detail::FormatIndexed(pattern, {detail::ToText(args)...});
 }
 
+// The UTF-8 sequence at s[i]: its code point and its length in bytes (1 to 4); a length of 0 where
+// what stands there is not UTF-8 (a stray or missing continuation byte, an overlong form, a
+// surrogate, a value past U+10FFFF) or i is past the end.
+struct Utf8Sequence {
+  char32_t codePoint = 0;
+  size_t length = 0;
+};
+Utf8Sequence DecodeUtf8At(std::string_view s, size_t i);
+
 // Splits UTF-8 into code points; what is not UTF-8 (a stray or missing continuation byte, an overlong
 // form, a surrogate, a value past U+10FFFF) becomes U+FFFD, one for each byte it takes.
 std::vector<char32_t> DecodeUtf8(std::string_view s);

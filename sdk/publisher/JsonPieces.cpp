@@ -91,23 +91,6 @@ bool Walk(std::string_view t, char open, bool& damaged, const Each& each) {
 
 void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
 
-// The length of the valid UTF-8 sequence at s[i], or 0.
-size_t ValidSequence(std::string_view s, size_t i) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  const unsigned char c = b(0);
-  if (c < 0x80) return 1;
-  size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    if ((b(k) & 0xC0) != 0x80) return 0;
-  }
-  if (c == 0xE0 && b(1) < 0xA0) return 0;  // overlong
-  if (c == 0xED && b(1) > 0x9F) return 0;  // a surrogate
-  if (c == 0xF0 && b(1) < 0x90) return 0;  // overlong
-  if (c == 0xF4 && b(1) > 0x8F) return 0;  // past U+10FFFF
-  return n;
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -174,7 +157,7 @@ std::optional<std::string> JsonPieces::MendedString(std::string_view t) {
   for (size_t i = 1; i < end;) {
     const char c = t[i];
     if (c != '\\') {
-      size_t n = ValidSequence(t.substr(0, end), i);
+      const size_t n = Engine::DecodeUtf8At(t.substr(0, end), i).length;
       if (n == 0 || static_cast<unsigned char>(c) < 0x20) {
         AppendReplacement(out);
         ++i;
