@@ -80,15 +80,21 @@ struct AssetBundle::Read {
 
 namespace {
 
+struct Decoded {
+  std::shared_ptr<void> object;
+  bool badBytes = false;  // the bytes were read but do not decode: they never will
+};
+
 // Reads an entry's bytes (from the file, for a bundle opened from one) and decodes them; the bytes
 // are dropped once decoded. Any thread.
-std::shared_ptr<void> ReadAndDecode(const BundleFile& file, const BundleFile::Entry& entry, const AssetType& type,
-                                    const std::string& name) {
+Decoded ReadAndDecode(const BundleFile& file, const BundleFile::Entry& entry, const AssetType& type,
+                      const std::string& name) {
   std::optional<BundleFile::EntryBytes> bytes = file.Read(entry);
-  if (!bytes) return nullptr;
-  std::shared_ptr<void> decoded;
-  Guard([&] { decoded = type.decode(bytes->Span(), name); },
+  if (!bytes) return {};
+  Decoded decoded;
+  Guard([&] { decoded.object = type.decode(bytes->Span(), name); },
         [&name](const std::string& text) { Log::Error("cannot decode asset " + name + ": " + text); });
+  decoded.badBytes = !decoded.object;
   return decoded;
 }
 
@@ -214,6 +220,7 @@ const BundleFile::Entry* AssetBundle::Prepare(const std::string& assetName, std:
     cached = it->second;
     return nullptr;
   }
+  if (undecodable_.count(Key(assetName, type))) return nullptr;  // reported when it failed
   if (linking_.count(Key(assetName, type))) {
     Log::Error("cannot load " + assetName + ": it names itself, directly or through the assets it names");
     return nullptr;
@@ -273,8 +280,9 @@ AssetObject AssetBundle::LoadAsset(const std::string& assetName, std::type_index
   std::shared_ptr<const AssetType> assetType;
   const BundleFile::Entry* entry = Prepare(assetName, type, failed, cached, assetType);
   if (!entry) return failed ? AssetObject() : cached;
-  std::shared_ptr<void> object = ReadAndDecode(*file_, *entry, *assetType, assetName);
-  return Finish(assetName, assetType, std::move(object));
+  Decoded decoded = ReadAndDecode(*file_, *entry, *assetType, assetName);
+  if (decoded.badBytes) undecodable_.insert(Key(assetName, type));
+  return Finish(assetName, assetType, std::move(decoded.object));
 }
 
 Task<AssetObject> AssetBundle::LoadAssetAsync(const std::string& assetName, std::type_index type) {
@@ -293,11 +301,13 @@ Task<AssetObject> AssetBundle::LoadAssetAsync(const std::string& assetName, std:
 Task<AssetObject> AssetBundle::LoadAsync(std::shared_ptr<AssetBundle> self, std::string assetName, std::type_index type,
                                          std::shared_ptr<const AssetType> assetType) {
   std::shared_ptr<const BundleFile> file = self->file_;
-  Task<std::shared_ptr<void>> decoding = RunOnWorker([file, assetType, assetName] {
+  Task<Decoded> decoding = RunOnWorker([file, assetType, assetName] {
     const BundleFile::Entry* entry = file->Find(assetName);
-    return entry ? ReadAndDecode(*file, *entry, *assetType, assetName) : nullptr;
+    return entry ? ReadAndDecode(*file, *entry, *assetType, assetName) : Decoded{};
   });
-  std::shared_ptr<void> object = co_await decoding;
+  Decoded decoded = co_await decoding;
+  std::shared_ptr<void> object = std::move(decoded.object);
+  if (decoded.badBytes) self->undecodable_.insert(Key(assetName, type));
   if (object && assetType->dependencies && !self->unloaded_) {
     Task<void> preloading = PreloadLeaves(self, assetType->dependencies(object.get()));
     co_await preloading;

@@ -6,7 +6,8 @@
 // of a requested type decodes it once and keeps it until the bundle is unloaded or the asset is
 // released as unused; a second request gets the same object. Asynchronous opening and loading read
 // and decode on a worker thread and finish on the main thread. Every failure (missing file, bad
-// bytes, missing asset, wrong type) logs one error and gives an empty result; nothing throws.
+// bytes, missing asset, wrong type) logs one error and gives an empty result; nothing throws. An
+// asset whose bytes do not decode is decoded once: later requests fail at once, without a new line.
 //
 // A bundle opened from a file keeps only its table and the open file: an asset's bytes are read
 // from the file when it is decoded, on the thread that decodes it, and dropped afterwards. An
@@ -118,6 +119,9 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // Assets whose link step is running: a request for one of them meanwhile comes from an asset
   // that names it in a cycle, and is refused instead of recursing.
   std::set<Key> linking_;
+  // Assets whose bytes were read and did not decode: asked for again, they fail at once, without
+  // decoding or logging again (a failed read is tried again).
+  std::set<Key> undecodable_;
 };
 
 }  // namespace Engine

@@ -60,6 +60,14 @@ AssetObject AssetLinkContext::Resolve(const std::string& name) const {
   return holder->LoadAsset(name, type->type);
 }
 
+bool AssetLinkContext::Holds(const std::string& name) const {
+  if (bundle && bundle->Contains(name)) return true;
+  for (const auto& other : AssetBundle::AllLoaded()) {
+    if (other->Contains(name)) return true;
+  }
+  return false;
+}
+
 void AssetTypes::Add(AssetType type) {
   EnsureBuiltins();
   Registry& r = Types();

@@ -28,6 +28,8 @@ struct AssetLinkContext {
   AssetObject Resolve(const std::string& name, std::type_index type) const;
   // The same, as the type registered for the entry's kind.
   AssetObject Resolve(const std::string& name) const;
+  // Whether this bundle or another open one has an entry of that name (loadable or not).
+  bool Holds(const std::string& name) const;
 };
 
 struct AssetType {

@@ -12,7 +12,9 @@ void RegisterEngineAssetTypes() {
       "template", "template",
       [](std::span<const uint8_t> bytes, const std::string& name) { return Template::Parse(bytes, name); },
       [](Template& t, const AssetLinkContext& context) {
-        return t.Link([&context](const std::string& path) { return context.Resolve(path); });
+        t.Link([&context](const std::string& path) { return context.Resolve(path); },
+               [&context](const std::string& path) { return context.Holds(path); });
+        return true;
       },
       [](Template& t) { t.Release(); }, [](const Template& t) { return t.AssetPaths(); });
   AssetTypes::Register<Sprite>("png", "sprite", [](std::span<const uint8_t> bytes, const std::string& name) {

@@ -255,6 +255,8 @@ int TemplateCompileContext::FindComponent(int node, std::string_view typeName) c
 
 AssetObject TemplateCompileContext::FindAsset(const std::string& path) const { return tmpl->LinkedAsset(path); }
 
+bool TemplateCompileContext::IsMissingAsset(const std::string& path) const { return tmpl->IsMissing(path); }
+
 // ---- Template ----
 
 Template::~Template() = default;
@@ -295,20 +297,28 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string_vie
   return t;
 }
 
-bool Template::Link(const std::function<AssetObject(const std::string&)>& resolve) {
+void Template::Link(const std::function<AssetObject(const std::string&)>& resolve,
+                    const std::function<bool(const std::string&)>& held) {
   std::map<std::string, AssetObject> found;
+  std::set<std::string> missing;
   for (const std::string& path : assetPaths_) {
     AssetObject a = resolve(path);
     if (!a) {
-      Log::Error("template " + name_ + " names the asset " + path + ", which no open bundle holds");
-      return false;
+      // A bundle that holds the asset but could not load it has said why.
+      if (!held || !held(path)) {
+        Log::Error("template " + name_ + " names the asset " + path + ", which no open bundle holds");
+      }
+      missing.insert(path);
+      continue;
     }
     found[path] = std::move(a);
   }
   assets_ = std::move(found);
+  missing_ = std::move(missing);
   compiled_.reset();
-  return true;
 }
+
+bool Template::IsMissing(const std::string& path) const { return missing_.count(path) > 0; }
 
 AssetObject Template::LinkedAsset(const std::string& path) const {
   auto it = assets_.find(path);
@@ -327,6 +337,7 @@ std::vector<std::shared_ptr<const SpritePixels>> Template::Pictures() const {
 void Template::Release() {
   released_ = true;
   assets_.clear();
+  missing_.clear();
   compiled_.reset();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,12 +68,17 @@ class Template {
   // The resource paths of every asset the fields name, without repeats.
   const std::vector<std::string>& AssetPaths() const { return assetPaths_; }
 
-  // Resolves every named asset through `resolve`; false (and an error line) when one is missing.
-  bool Link(const std::function<AssetObject(const std::string& path)>& resolve);
+  // Resolves every named asset through `resolve`. An asset that cannot be had does not sink the
+  // template: the fields that name it stay empty. When `held` says some bundle holds it, that
+  // bundle has logged why it failed; otherwise the template logs that no open bundle holds it.
+  void Link(const std::function<AssetObject(const std::string& path)>& resolve,
+            const std::function<bool(const std::string& path)>& held = nullptr);
   // The asset a field names, once linked.
   AssetObject LinkedAsset(const std::string& path) const;
   // The pixels of every picture the fields name, once linked (what a copy's images will show).
   std::vector<std::shared_ptr<const SpritePixels>> Pictures() const;
+  // Whether the last link could not have the asset (its fields are built empty).
+  bool IsMissing(const std::string& path) const;
 
   // A new copy under `parent` (null: a scene root) with its components' fields set; null when
   // the template cannot be instantiated. Awake and OnEnable run once the copy is complete.
@@ -96,6 +102,7 @@ class Template {
   std::vector<NodeData> nodes_;
   std::vector<std::string> assetPaths_;
   std::map<std::string, AssetObject> assets_;
+  std::set<std::string> missing_;
   std::unique_ptr<CompiledTemplate> compiled_;
   bool released_ = false;
 };

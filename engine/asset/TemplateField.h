@@ -49,6 +49,8 @@ struct TemplateCompileContext {
   // The index of the first component of that registered type on node `node`, or -1.
   int FindComponent(int node, std::string_view typeName) const;
   AssetObject FindAsset(const std::string& path) const;
+  // Whether the template was linked without this asset (a field naming it is built empty).
+  bool IsMissingAsset(const std::string& path) const;
   bool Fail(std::string message) {
     error = std::move(message);
     return false;
@@ -251,6 +253,7 @@ struct FieldCodec<std::shared_ptr<A>> {
     }
     std::string path = j["asset"].get<std::string>();
     AssetObject asset = cc.FindAsset(path);
+    if (!asset && cc.IsMissingAsset(path)) return detail::Constant(std::shared_ptr<A>());
     std::shared_ptr<A> typed = asset.template As<A>();
     if (!typed) {
       return cc.Fail(asset ? "asset " + path + " is not of the field's type" : "asset " + path + " is not loaded"),

@@ -56,11 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!t) return 0;
   if (t->Nodes().empty() || t->Nodes().size() > Engine::Template::MaxNodes) __builtin_trap();
   auto picture = std::make_shared<FuzzPicture>();
-  if (!t->Link([&](const std::string& path) {
-        return path.size() % 2 ? Engine::AssetObject::Of(picture) : Engine::AssetObject();
-      })) {
-    return 0;
-  }
+  // Half the named assets cannot be had: their fields are built empty.
+  t->Link([&](const std::string& path) {
+    return path.size() % 2 ? Engine::AssetObject::Of(picture) : Engine::AssetObject();
+  });
   // No scene here: the copy is an orphan tree, freed when the last reference goes.
   auto root = t->Instantiate();
   if (root && root->Name() != t->Nodes()[0].name) __builtin_trap();

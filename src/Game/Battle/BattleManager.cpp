@@ -375,8 +375,10 @@ Engine::Task<void> BattleManager::RunShowResult(std::shared_ptr<BattleManager> s
     if (failure.empty()) failure = "?";
   }
   if (failure.empty()) co_return;
-  Engine::Log::Error("结算界面打开失败：" + failure);
-  if (!matrix || !matrix->isShowingResult) co_return;
+  if (!matrix || !matrix->isShowingResult) {
+    Engine::Log::Error("结算界面打开失败：" + failure);
+    co_return;
+  }
   // Failures count per battle end (run record, level, outcome).
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
   const ResultKey key{logic->playerDB.get(), logic->enemyDB ? logic->enemyDB->LevelId : 0, isVictory};
@@ -385,10 +387,14 @@ Engine::Task<void> BattleManager::RunShowResult(std::shared_ptr<BattleManager> s
     self->resultFailures_ = 0;
   }
   if (++self->resultFailures_ > kResultRetries) {
-    // No more tries of our own; a later battle-end check may start the hand-off again.
-    matrix->EndShowingResult();
+    // The run must not stall at the level's end: it goes on as the panel's button would take it.
+    // (Not awaited here: after a defeat that flow replaces this screen and its battle manager.)
+    Engine::Log::Error("结算界面打开失败，不显示结算界面继续：" + failure);
+    self->resultFailures_ = 0;
+    ResultUI::ContinueWithoutPanel(isVictory).Forget();
     co_return;
   }
+  Engine::Log::Warning("结算界面打开失败，稍后重试：" + failure);
   // The hand-off stays marked as begun until the decision runs again; the reward of this battle
   // end has been paid already.
   co_await Engine::Delay(kResultRetryDelayMs);

@@ -135,11 +135,12 @@ Engine::Task<void> UnitManager::RunCreateUnit(std::shared_ptr<UnitManager> self,
       Singleton<Loader>::Instance()->LoadAsset_Async<Engine::Sprite>(path, clone.get());
   std::shared_ptr<Engine::Sprite> sprite = co_await loading;
   if (view->IsDestroyed()) co_return;
-  if (!sprite) {
+  // A unit without its picture still shows its own stars and attack, not the template's.
+  if (sprite) {
+    view->SetAvatar(sprite);
+  } else {
     Engine::Log::Error("Failed to load sprite: " + path);
-    co_return;
   }
-  view->SetAvatar(sprite);
   view->SetStar(unitActor->star);
   view->SetAttack(nullptr);
 }

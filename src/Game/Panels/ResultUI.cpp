@@ -49,26 +49,32 @@ int ResultUI::CalculateTurnScore(int totalTurns) { return std::min(Saturating::M
 
 Engine::Task<void> ResultUI::Init(bool isVictory) { return RunInit(Engine::SharedOf(this), isVictory); }
 
-Engine::Task<void> ResultUI::RunInit(std::shared_ptr<ResultUI> self, bool isVictory) {
+ResultUI::Scores ResultUI::AddLevelScore(bool isVictory) {
   GameLogic* logic = GameLogic::Instance();
   std::shared_ptr<PlayerDB> player = logic->playerDB;
-  std::shared_ptr<EnemyDB> enemy = logic->enemyDB;
+  Scores score;
+  score.base = CalculateBaseScore(isVictory);
+  score.turn = CalculateTurnScore(Saturating::Add(logic->gameData ? logic->gameData->turn : 0, 1));
+  score.level = Saturating::Add(score.base, score.turn);
+  if (player && score.level > 0) player->TotalScore = Saturating::Add(player->TotalScore, score.level);
+  score.total = player ? player->TotalScore : 0;
+  if (score.level > 0) PublisherSdkMgr::SubmitScores(score.total);
+  return score;
+}
+
+Engine::Task<void> ResultUI::RunInit(std::shared_ptr<ResultUI> self, bool isVictory) {
+  std::shared_ptr<EnemyDB> enemy = GameLogic::Instance()->enemyDB;
   PanelKit::SetShown(self->Victory.Get(), isVictory);
   PanelKit::SetShown(self->Defeat.Get(), !isVictory);
   SetNumber(self->LevelNumber.Get(), enemy ? enemy->LevelId : 0);
-  const int base = CalculateBaseScore(isVictory);
-  const int turn = CalculateTurnScore(Saturating::Add(logic->gameData ? logic->gameData->turn : 0, 1));
-  const int level = Saturating::Add(base, turn);
-  SetNumber(self->BaseScore.Get(), base);
-  SetNumber(self->TurnScore.Get(), turn);
-  SetNumber(self->LevelScore.Get(), level);
-  if (player && level > 0) player->TotalScore = Saturating::Add(player->TotalScore, level);
-  const int total = player ? player->TotalScore : 0;
-  SetNumber(self->AllScore.Get(), total);
+  const Scores score = AddLevelScore(isVictory);
+  SetNumber(self->BaseScore.Get(), score.base);
+  SetNumber(self->TurnScore.Get(), score.turn);
+  SetNumber(self->LevelScore.Get(), score.level);
+  SetNumber(self->AllScore.Get(), score.total);
   Engine::Log::Info(std::string("ResultUI初始化完成：") + (isVictory ? "胜利" : "失败") + "，基础分：" +
-                    std::to_string(base) + "，回合分：" + std::to_string(turn) + "，本关得分：" +
-                    std::to_string(level) + "，累计总分：" + std::to_string(total));
-  if (level > 0) PublisherSdkMgr::SubmitScores(total);
+                    std::to_string(score.base) + "，回合分：" + std::to_string(score.turn) + "，本关得分：" +
+                    std::to_string(score.level) + "，累计总分：" + std::to_string(score.total));
   PanelKit::SetShown(self->NewScore.Get(), false);
   if (Engine::Button* button = self->RestartNext.Get()) {
     if (auto* caption = button->GetComponentInChildren<Engine::Text>())
@@ -83,6 +89,13 @@ Engine::Task<void> ResultUI::RunInit(std::shared_ptr<ResultUI> self, bool isVict
 }
 
 void ResultUI::OnLeaderboardClick() { PublisherSdkMgr::OpenLeaderboard(); }
+
+Engine::Task<void> ResultUI::ContinueWithoutPanel(bool isVictory) {
+  const Scores score = AddLevelScore(isVictory);
+  Engine::Log::Info(std::string("未显示结算界面：") + (isVictory ? "胜利" : "失败") + "，本关得分：" +
+                    std::to_string(score.level) + "，累计总分：" + std::to_string(score.total));
+  return RunContinue(isVictory);
+}
 
 void ResultUI::OnRestartNextClicked(bool isVictory) {
   if (continued_) return;

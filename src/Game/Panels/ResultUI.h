@@ -45,6 +45,9 @@ class ResultUI : public Engine::Component {
   static int CalculateTurnScore(int totalTurns);
   // Fire-and-forget: continues the run (once).
   void OnRestartNextClicked(bool isVictory);
+  // The level's end when the panel cannot be shown: the level's score is added and submitted as
+  // the panel's set-up would, and the run goes on as its continue button would take it.
+  static Engine::Task<void> ContinueWithoutPanel(bool isVictory);
   void OnLeaderboardClick();
   // The end of the turn, then the relic choice or the next level.
   static Engine::Task<void> HandleVictoryFlow();
@@ -57,6 +60,11 @@ class ResultUI : public Engine::Component {
   static Engine::Task<void> HandleDefeatFlow();
 
  private:
+  struct Scores {
+    int base = 0, turn = 0, level = 0, total = 0;
+  };
+  // Adds the level's score to the run's total and submits the total (when it grew).
+  static Scores AddLevelScore(bool isVictory);
   static Engine::Task<void> RunInit(std::shared_ptr<ResultUI> self, bool isVictory);
   static Engine::Task<void> RunContinue(bool isVictory);
   // The guard of the level transition under way (empty when none).

@@ -143,13 +143,13 @@ Engine::Node* Shop::CreateUnit(const std::shared_ptr<UnitActor>& actor, Engine::
   copy->SetLocalScale({1, 1, 1});
   const std::string path = PathMgr::GetUnitAvatarPath(*actor);
   std::shared_ptr<Engine::Sprite> sprite = Assets().LoadAsset<Engine::Sprite>(path, copy.get());
-  if (Unit* unit = copy->GetComponent<Unit>(); unit && sprite) {
-    unit->SetAvatar(sprite);
+  if (!sprite) Engine::Log::Error("Failed to load sprite: " + path);
+  // Stars and attack are the offer's own, with or without its picture.
+  if (Unit* unit = copy->GetComponent<Unit>()) {
+    if (sprite) unit->SetAvatar(sprite);
     unit->SetStar(actor->star);
     unit->RefreshAttackView(true, actor);
     unit->canvas = canvas;
-  } else if (!sprite) {
-    Engine::Log::Error("Failed to load sprite: " + path);
   }
   return copy.get();
 }

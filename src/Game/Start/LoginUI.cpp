@@ -108,7 +108,11 @@ Engine::Task<void> LoginUI::OpenGameScreen() {
   }
   auto* loader = Veltrane::Asset::Singleton<Veltrane::Asset::Loader>::Instance();
   if (!loader->GetAssetRef(Veltrane::Asset::CRC::PathKey(screen.resPath))) {
-    Engine::Log::Warning("游戏界面模板不存在，准入后不打开游戏界面：" + screen.resPath);
+    // A damaged install: the game cannot be played. Said once, not at every press.
+    if (!missingScreenReported_) {
+      missingScreenReported_ = true;
+      Engine::Log::Error("游戏界面模板不存在，准入后不打开游戏界面：" + screen.resPath);
+    }
     co_return;
   }
   FlagGuard opening(openingGameScreen_);

@@ -78,4 +78,5 @@ class LoginUI : public Engine::Component {
   Engine::Ref<Engine::Node> preloadHolder_;
 
   static inline bool openingGameScreen_ = false;
+  static inline bool missingScreenReported_ = false;
 };

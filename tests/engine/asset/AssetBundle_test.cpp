@@ -109,9 +109,30 @@ TEST_F(AssetBundleTest, FailedLoadsLogOneErrorAndGiveNothing) {
     EXPECT_FALSE(bundle->LoadAsset(c.name, c.type)) << c.name;
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << c.name;
     EXPECT_TRUE(log.Contains(c.reason, LogLevel::Error)) << c.name;
+    if (std::string(c.name) == "bad") continue;  // bytes that do not decode: the next test
     LogCapture asyncLog;
     EXPECT_FALSE(Await(bundle->LoadAssetAsync(c.name, c.type))) << c.name;
     EXPECT_EQ(asyncLog.CountLevel(LogLevel::Error), 1) << c.name;
+  }
+}
+
+TEST_F(AssetBundleTest, BytesThatDoNotDecodeAreDecodedOnceAndReportedOnce) {
+  for (bool firstAsync : {false, true}) {
+    SCOPED_TRACE(firstAsync ? "asked for asynchronously first" : "asked for synchronously first");
+    auto again = AssetBundle::LoadFromMemory(Sample(), firstAsync ? "mem_async" : "mem_sync");
+    ASSERT_TRUE(again);
+    decodes = 0;
+    LogCapture log;
+    EXPECT_FALSE(firstAsync ? Await(again->LoadAssetAsync("bad", typeid(TextAsset)))
+                            : again->LoadAsset("bad", typeid(TextAsset)));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FALSE(again->LoadAsset("bad", typeid(TextAsset)));
+      EXPECT_FALSE(Await(again->LoadAssetAsync("bad", typeid(TextAsset))));
+    }
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("bad text bad", LogLevel::Error));
+    EXPECT_TRUE(again->LoadAsset<TextAsset>("hello")) << "the other assets load";
   }
 }
 

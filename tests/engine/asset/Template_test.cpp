@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -110,9 +111,9 @@ class TemplateTest : public ::testing::Test {
   std::shared_ptr<Template> Linked(const std::string& json) {
     auto t = Template::Parse(json, "Test.prefab");
     if (!t) return nullptr;
-    EXPECT_TRUE(t->Link([this](const std::string& path) {
+    t->Link([this](const std::string& path) {
       return path == "Assets/Pellmont/Res/Sprite/P.png" ? AssetObject::Of(picture) : AssetObject();
-    }));
+    });
     return t;
   }
 
@@ -276,12 +277,72 @@ TEST_F(TemplateTest, EveryProperPrefixIsRefusedWithOneErrorLine) {
   }
 }
 
-TEST_F(TemplateTest, LinkReportsAMissingAsset) {
+TEST_F(TemplateTest, AnAssetThatCannotBeHadLeavesItsFieldEmptyAndTheRestOfTheCopyWhole) {
   auto t = Template::Parse(kPanel, "Test.prefab");
   ASSERT_TRUE(t);
   LogCapture log;
-  EXPECT_FALSE(t->Link([](const std::string&) { return AssetObject(); }));
-  EXPECT_TRUE(log.Contains("Assets/Pellmont/Res/Sprite/P.png", LogLevel::Error));
+  t->Link([](const std::string&) { return AssetObject(); });
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("Assets/Pellmont/Res/Sprite/P.png, which no open bundle holds", LogLevel::Error));
+  auto root = t->Instantiate();
+  ASSERT_TRUE(root);
+  Panel* panel = root->GetComponent<Panel>();
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(panel->picture);
+  EXPECT_EQ(panel->count, 7);
+  EXPECT_TRUE(panel->labelBoundAtAwake);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << "instantiating adds no line";
+
+  // A template that was never linked still refuses a field naming an asset.
+  auto unlinked = Template::Parse(kPanel, "Unlinked.prefab");
+  LogCapture refused;
+  EXPECT_FALSE(unlinked->Instantiate());
+  EXPECT_TRUE(refused.Contains("is not loaded", LogLevel::Error));
+}
+
+TEST_F(TemplateTest, APictureThatDoesNotDecodeIsReportedOnceByItsBundleAndTheTemplateStillLoads) {
+  static std::atomic<int> decodes{0};
+  decodes = 0;
+  AssetTypes::Register<Picture>("picture", "picture",
+                                [](std::span<const uint8_t> b, const std::string& name) -> std::shared_ptr<Picture> {
+                                  ++decodes;
+                                  if (b.empty() || b[0] != 'P') {
+                                    Log::Error("picture " + name + " is not a picture");
+                                    return nullptr;
+                                  }
+                                  return std::make_shared<Picture>(Picture{std::string(b.begin(), b.end())});
+                                });
+  BundleWriter pictures;
+  pictures.Add("Assets/Pellmont/Res/Sprite/P.png", "picture", {'X'});
+  BundleWriter prefabs;
+  std::string json = kPanel;
+  for (const char* name : {"A", "B"}) {
+    prefabs.Add(std::string("Assets/Pellmont/Res/Prefabs/") + name + ".prefab", "template",
+                std::vector<uint8_t>(json.begin(), json.end()));
+  }
+  auto pictureBundle = AssetBundle::LoadFromMemory(*pictures.Build(), "bad_pictures");
+  auto prefabBundle = AssetBundle::LoadFromMemory(*prefabs.Build(), "bad_prefabs");
+  ASSERT_TRUE(pictureBundle && prefabBundle);
+
+  LogCapture log;
+  Task<std::shared_ptr<Template>> loading =
+      prefabBundle->LoadAssetAsync<Template>("Assets/Pellmont/Res/Prefabs/A.prefab");
+  ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return loading.IsCompleted(); }));
+  std::vector<std::shared_ptr<Template>> loaded = {
+      loading.Result(), prefabBundle->LoadAsset<Template>("Assets/Pellmont/Res/Prefabs/B.prefab")};
+  for (const auto& t : loaded) {
+    ASSERT_TRUE(t);
+    auto root = t->Instantiate();
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->GetComponent<Panel>()->picture);
+    EXPECT_EQ(root->GetComponent<Panel>()->title, "set:你好");
+  }
+  EXPECT_EQ(decodes, 1) << "the picture is decoded once, not again at each link";
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("picture Assets/Pellmont/Res/Sprite/P.png is not a picture", LogLevel::Error));
+  EXPECT_FALSE(log.Contains("no open bundle holds")) << "the cause is the decode, not a missing bundle";
+  prefabBundle->Unload(true);
+  pictureBundle->Unload(true);
 }
 
 TEST_F(TemplateTest, TemplateFromABundleResolvesAssetsOfOtherOpenBundlesAndDiesWithItsBundle) {
@@ -312,9 +373,11 @@ TEST_F(TemplateTest, TemplateFromABundleResolvesAssetsOfOtherOpenBundlesAndDiesW
   pictureBundle->Unload(true);
   auto again = AssetBundle::LoadFromMemory(*prefabs.Build(), "prefabs");
   LogCapture missing;
-  EXPECT_FALSE(again->LoadAsset<Template>("Assets/Pellmont/Res/Prefabs/Panel.prefab"))
-      << "without its dependency open, the template cannot be loaded";
+  auto without = again->LoadAsset<Template>("Assets/Pellmont/Res/Prefabs/Panel.prefab");
+  ASSERT_TRUE(without) << "without its dependency open, the template loads without the picture";
+  EXPECT_FALSE(without->LinkedAsset("Assets/Pellmont/Res/Sprite/P.png"));
   EXPECT_EQ(missing.CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(missing.Contains("which no open bundle holds", LogLevel::Error));
   again->Unload(true);
 }
 
@@ -360,9 +423,10 @@ TEST_F(TemplateTest, AnAsynchronousLoadDecodesTheNamedPicturesOnWorkersBeforeLin
   pictureBundle->Unload(true);
 }
 
-TEST_F(TemplateTest, TemplatesThatNameEachOtherInACycleAreRefused) {
+TEST_F(TemplateTest, TemplatesThatNameEachOtherInACycleLoadWithoutTheLinkThatClosesIt) {
   // Templates are outside input (the update copy comes from a server): one that names itself, or
-  // two that name each other across bundles, must fail to load instead of recursing for ever.
+  // two that name each other across bundles, must not recurse for ever. The link that would close
+  // the cycle is refused, and its field stays empty.
   const auto naming = [](const std::string& name, const std::string& path) {
     return R"({"version": 1, "root": {"name": ")" + name +
            R"(", "components": [{"type": "Panel", "fields": {"picture": {"asset": ")" + path + R"("}}}]}})";
@@ -380,22 +444,26 @@ TEST_F(TemplateTest, TemplatesThatNameEachOtherInACycleAreRefused) {
   auto second = AssetBundle::LoadFromMemory(*two.Build(), "cycle_two");
   ASSERT_TRUE(first && second);
 
-  for (const std::string& path : {self, a}) {
-    SCOPED_TRACE(path);
+  {
     LogCapture log;
-    EXPECT_FALSE(first->LoadAsset<Template>(path));
+    Task<std::shared_ptr<Template>> loading = first->LoadAssetAsync<Template>(self);
+    ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return loading.IsCompleted(); }));
+    ASSERT_TRUE(loading.Result());
+    EXPECT_TRUE(loading.Result()->IsMissing(self));
     EXPECT_TRUE(log.Contains("names itself", LogLevel::Error));
   }
   LogCapture log;
-  Task<AssetObject> loading = first->LoadAssetAsync(self, typeid(Template));
-  ASSERT_TRUE(TestSupport::StepUntilWorkersDone(app, [&] { return loading.IsCompleted(); }));
-  EXPECT_FALSE(loading.Result());
+  auto t = first->LoadAsset<Template>(a);
+  ASSERT_TRUE(t);
+  auto named = t->LinkedAsset(b).As<Template>();
+  ASSERT_TRUE(named);
+  EXPECT_TRUE(named->IsMissing(a));
   EXPECT_TRUE(log.Contains("names itself", LogLevel::Error));
   first->Unload(true);
   second->Unload(true);
 }
 
-TEST_F(TemplateTest, ALongChainOfTemplatesNamingTheNextIsRefused) {
+TEST_F(TemplateTest, ALongChainOfTemplatesNamingTheNextIsCutWhereItNestsTooDeeply) {
   // Each template names the next one: a crafted bundle could nest them thousands deep and overflow
   // the stack; nesting past a small depth is refused.
   const int count = 100;
@@ -410,8 +478,12 @@ TEST_F(TemplateTest, ALongChainOfTemplatesNamingTheNextIsRefused) {
   auto bundle = AssetBundle::LoadFromMemory(*chain.Build(), "chain");
   ASSERT_TRUE(bundle);
   LogCapture log;
-  EXPECT_FALSE(bundle->LoadAsset<Template>(path(0)));
+  auto t = bundle->LoadAsset<Template>(path(0));
+  ASSERT_TRUE(t) << "it loads, cut where it nests too deeply";
   EXPECT_TRUE(log.Contains("nested too deeply", LogLevel::Error));
+  int depth = 0;
+  for (auto at = t; at; at = at->LinkedAsset(path(depth)).As<Template>()) ++depth;
+  EXPECT_LT(depth, count);
   EXPECT_TRUE(bundle->LoadAsset<Template>(path(count - 3))) << "a short chain loads";
   bundle->Unload(true);
 }

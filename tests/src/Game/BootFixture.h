@@ -5,10 +5,12 @@
 // copy in the per-user folder, whose catalogue is the packaged one plus those templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Asset/CRC.h"
 #include "Asset/Config.h"
@@ -47,9 +49,15 @@ class BootFixture : public ::testing::Test {
 
   // A template of the test's own, as "Assets/Pellmont/" + path. Before Boot.
   void AddTemplate(const std::string& path, const std::string& json) { extra_[path] = json; }
+  // Leaves a resource ("Assets/Pellmont/" + path) out of the catalogue, as a damaged install would.
+  // Before Boot.
+  void RemoveAsset(const std::string& path) { removed_.push_back(path); }
+  // Gives a resource ("Assets/Pellmont/" + path) bytes that do not decode, in an update copy of
+  // its bundle that is otherwise whole (the catalogue lists the copy's size and CRC). Before Boot.
+  void DamageAsset(const std::string& path) { damaged_.push_back(path); }
 
   void Boot() {
-    if (!extra_.empty()) WriteUpdateCopy();
+    if (!extra_.empty() || !removed_.empty() || !damaged_.empty()) WriteUpdateCopy();
     Veltrane::BuildStartScene();
   }
   // Steps frames until `done` holds (the loader's worker jobs finish before each frame).
@@ -92,16 +100,46 @@ class BootFixture : public ::testing::Test {
       asset.BundleName = bundle.Name;
       (*data->AssetArray)[Veltrane::Asset::CRC::PathKey("Assets/Pellmont/" + path)] = asset;
     }
+    for (const std::string& path : removed_)
+      data->AssetArray->erase(Veltrane::Asset::CRC::PathKey("Assets/Pellmont/" + path));
+    fs::path user = Engine::Paths::UserDir() / "bundles";
+    std::map<std::string, std::vector<std::string>> damagedByBundle;
+    for (const std::string& path : damaged_) {
+      auto it = data->AssetArray->find(Veltrane::Asset::CRC::PathKey("Assets/Pellmont/" + path));
+      ASSERT_TRUE(it != data->AssetArray->end()) << path << " is not in the catalogue";
+      damagedByBundle[it->second.BundleName].push_back("Assets/Pellmont/" + path);
+    }
+    for (const auto& [name, names] : damagedByBundle) {
+      fs::path source = Engine::Paths::PackagedDir() / "bundles" / name;
+      Engine::BundleFile::Opened opened = Engine::BundleFile::Open(source, source.string());
+      ASSERT_TRUE(opened.file) << source;
+      Engine::BundleWriter copy;
+      for (const auto& entry : opened.file->Entries()) {
+        std::vector<uint8_t> entryBytes = {'d', 'a', 'm', 'a', 'g', 'e', 'd'};
+        if (std::find(names.begin(), names.end(), entry.name) == names.end()) {
+          std::optional<Engine::BundleFile::EntryBytes> read = opened.file->Read(entry);
+          ASSERT_TRUE(read) << entry.name;
+          entryBytes.assign(read->Span().begin(), read->Span().end());
+        }
+        copy.Add(entry.name, entry.kind, std::move(entryBytes));
+      }
+      std::vector<uint8_t> copyBytes = *copy.Build();
+      ASSERT_TRUE(Engine::WriteFileAtomic(user / name, copyBytes.data(), copyBytes.size()));
+      Config::Bundle& listed = (*data->BundleArray)[name];
+      listed.Size = static_cast<int32_t>(copyBytes.size());
+      listed.Crc = Veltrane::Asset::CRC::Checksum(copyBytes);
+    }
     std::vector<uint8_t> bytes = *writer.Build();
     bundle.Size = static_cast<int32_t>(bytes.size());  // the loader checks the update copy's files
     bundle.Crc = Veltrane::Asset::CRC::Checksum(bytes);
     (*data->BundleArray)[bundle.Name] = bundle;
-    fs::path user = Engine::Paths::UserDir() / "bundles";
     ASSERT_TRUE(Engine::WriteFileAtomic(user / bundle.Name, bytes.data(), bytes.size()));
     ASSERT_TRUE(Config::WriteFile(user / "config.bin", *data));
   }
 
   std::map<std::string, std::string> extra_;
+  std::vector<std::string> removed_;
+  std::vector<std::string> damaged_;
 };
 
 }  // namespace BootTest

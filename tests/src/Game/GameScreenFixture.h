@@ -46,6 +46,14 @@ class GameScreenFixture : public BootTest::BootFixture {
   static EnemyDB& Enemy() { return *GameLogic::Instance()->enemyDB; }
   static GameData& Turns() { return *GameLogic::Instance()->gameData; }
   static AudioManager& Audio() { return *Veltrane::Asset::Singleton<AudioManager>::Instance(); }
+  // The topmost open panel of class T, or null.
+  template <class T>
+  static T* Panel() {
+    for (int order = Stack()->Count(); order >= 1; --order) {
+      if (auto* p = dynamic_cast<T*>(Stack()->PanelAt(order))) return p;
+    }
+    return nullptr;
+  }
 
   template <class T>
   T Await(Engine::Task<T> task) {

@@ -13,7 +13,10 @@
 
 #include "Game/Board/OtherPlayer.h"
 #include "Game/Board/Unit.h"
+#include "Game/Panels/ResultUI.h"
+#include "Game/Relics/SelectRelicUI.h"
 #include "Game/State/GameSettlement.h"
+#include "Game/State/OneMapDict.h"
 #include "src/Game/GameScreenFixture.h"
 
 using namespace GameScreenTest;
@@ -238,23 +241,33 @@ class FailingResultTest : public BattleEndTest {
   }
 };
 
-TEST_F(FailingResultTest, AFailedHandOffIsTriedAgainAndPaysTheVictoryOnce) {
-  const int coins = Player().Coin();
+TEST_F(FailingResultTest, AfterItsRetriesAVictoryGoesOnWithoutThePanelAndPaysOnce) {
+  const int score = Player().TotalScore;
+  const int levelScore = OneMapDict::Find(3)->baseScore + ResultUI::CalculateTurnScore(Turns().turn + 1);
   Enemy().SetHealth(5);
   ASSERT_TRUE(ClickSpin());
   ASSERT_TRUE(Settle("the spin"));
-  ASSERT_TRUE(StepUntil([this] { return h.Log().Count("结算界面打开失败", Engine::LogLevel::Error) >= 4; },
-                        "the first attempt and three more"));
-  h.Step(120);
-  EXPECT_EQ(h.Log().Count("结算界面打开失败", Engine::LogLevel::Error), 4);
-  EXPECT_FALSE(Flags().isShowingResult) << "a later battle-end check may try again";
-  EXPECT_TRUE(Flags().isBattleEnded);
-  EXPECT_EQ(Player().Coin(), coins + 7) << "level 3 pays 7 coins, once";
-  // The decision runs again and hands off once more.
-  Flags().CheckIsBattleEnded();
-  h.Step(5);
-  EXPECT_EQ(h.Log().Count("结算界面打开失败", Engine::LogLevel::Error), 5);
-  EXPECT_EQ(Player().Coin(), coins + 7);
+  ASSERT_TRUE(StepUntil([] { return Panel<SelectRelicUI>() != nullptr; }, "the relic choice, without the result"));
+  EXPECT_EQ(h.Log().Count("结算界面打开失败，稍后重试", Engine::LogLevel::Warning), 3) << "three retries";
+  EXPECT_EQ(h.Log().Count("结算界面", Engine::LogLevel::Error), 1);
+  EXPECT_TRUE(h.Log().Contains("结算界面打开失败，不显示结算界面继续", Engine::LogLevel::Error));
+  EXPECT_EQ(h.Log().Count("胜利奖励"), 1) << "the victory's coins are paid once";
+  EXPECT_EQ(Player().TotalScore, score + levelScore) << "the level's score is added once";
+  EXPECT_FALSE(Flags().isBattleEnded);
+  EXPECT_FALSE(Flags().isShowingResult);
+  EXPECT_FALSE(Panel<ResultUI>());
+}
+
+TEST_F(FailingResultTest, AfterItsRetriesADefeatStartsANewRunWithoutThePanel) {
+  GameUI* old = Screen();
+  Player().CurrentReviveCount = Player().MaxReviveCount;
+  Player().SetHealth(0);
+  ASSERT_TRUE(StepUntil([old] { return Screen() && Screen() != old && Screen()->Started().IsCompleted(); },
+                        "a fresh game screen"));
+  EXPECT_EQ(h.Log().Count("结算界面打开失败，不显示结算界面继续", Engine::LogLevel::Error), 1);
+  EXPECT_EQ(Player().CurrentReviveCount, 0) << "a new run";
+  EXPECT_GT(Player().Health(), 0);
+  EXPECT_EQ(Stack()->Count(), 2) << "the sign-in panel and the new game screen";
 }
 
 // ---- the enemy's turn ----

@@ -44,13 +44,6 @@ class LevelEndTest : public GameScreenFixture {
   }
   static ResultUI* Result() { return Panel<ResultUI>(); }
   static AdvUI* Offer() { return Panel<AdvUI>(); }
-  template <class T>
-  static T* Panel() {
-    for (int order = Stack()->Count(); order >= 1; --order) {
-      if (auto* p = dynamic_cast<T*>(Stack()->PanelAt(order))) return p;
-    }
-    return nullptr;
-  }
   bool Hittable(Engine::Node* node) { return node && h.HitAt(Harness::CenterOf(node)) == node; }
   // Waits until the node takes presses and its panel's pop-in is over, then clicks it.
   bool Press(Engine::Node* node) {

@@ -203,7 +203,7 @@ TEST_F(LoginUITest, WithoutAGameScreenToOpenAnAdmissionOnlyBringsTheButtonBack) 
   const std::vector<Case> cases = {
       {"none registered", [] { LoginUI::ClearGameScreen(); }, "尚未接入游戏界面", LogLevel::Warning},
       {"its template is not in the catalogue", [] { LoginUI::SetGameScreen<MissingGameScreen>(); },
-       "游戏界面模板不存在", LogLevel::Warning},
+       "游戏界面模板不存在", LogLevel::Error},
       {"its push fails", [] { LoginUI::SetGameScreen<BrokenGameScreen>(); }, "进入游戏界面失败", LogLevel::Error},
   };
   SetComplianceCode(500);
@@ -219,4 +219,17 @@ TEST_F(LoginUITest, WithoutAGameScreenToOpenAnAdmissionOnlyBringsTheButtonBack) 
     EXPECT_TRUE(h.Log().Contains(c.log, c.level));
     if (c.level != LogLevel::Error) EXPECT_EQ(h.Log().CountLevel(LogLevel::Error), 0);
   }
+}
+
+TEST_F(LoginUITest, AGameScreenMissingFromTheCatalogueIsOneErrorHoweverOftenStartIsPressed) {
+  SetComplianceCode(500);
+  LoginUI::SetGameScreen<MissingGameScreen>();
+  BootToSignIn();
+  for (int press = 0; press < 3; ++press) {
+    StartAndAnswer(true);
+    ASSERT_TRUE(StepUntil([] { return StartShown(); }, "the button back"));
+    Settle();
+  }
+  EXPECT_EQ(h.Log().Count("游戏界面模板不存在", LogLevel::Error), 1);
+  EXPECT_EQ(Stack()->Count(), 1);
 }
