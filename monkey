@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/env.sh
 veltrane_install_deps
 
 EVENTS=${1:-100000}
@@ -17,14 +18,13 @@ SEED=${2:-1}
 shift $(( $# < 2 ? $# : 2 ))
 
 BUILD=build/monkey
-JOBS=${VELTRANE_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+JOBS=$(veltrane_jobs)
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=ON -DVELTRANE_TESTS=OFF
 fi
 cmake --build "$BUILD" -j "$JOBS" --target veltrane
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+veltrane_sanitizer_env
 export VELTRANE_LOG_QUIET=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 exec "$BUILD/game/veltrane" --headless --monkey "$EVENTS" --seed "$SEED" "$@"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, once. Sourced by ./play, ./test, ./bench and ./fuzz.
+# Installs the Debian packages the build needs, once. Sourced by ./play, ./test, ./bench, ./fuzz and
+# ./monkey. As root it runs apt-get itself, otherwise through sudo; with neither it stops and says
+# which apt-get line to run as root.
 set -euo pipefail
 
 VELTRANE_PACKAGES=(
@@ -25,9 +27,17 @@ veltrane_install_deps() {
   missing=$(veltrane_missing_packages)
   [ -z "$missing" ] && return 0
   echo "Installing missing packages: $missing"
-  local sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Installing them needs root, and there is no sudo here. Run this as root, then try again:" >&2
+      echo "  apt-get update && apt-get install -y --no-install-recommends $missing" >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
+  # sudo resets the environment: the setting goes through env, past it.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }

@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -22,7 +24,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
   if (options_.seed) Random::Seed(*options_.seed);
   Time::Reset();
   unsigned hw = std::thread::hardware_concurrency();
-  workers_ = std::make_unique<ThreadPool>(static_cast<int>(std::clamp(hw / 2, 1u, 4u)));
+  // SDL keeps an error text per thread (a picture that fails to decode on a worker sets one); it
+  // frees it by itself only on threads it started.
+  workers_ = std::make_unique<ThreadPool>(static_cast<int>(std::clamp(hw / 2, 1u, 4u)), [] { SDL_TLSCleanup(); });
   ThreadPool::SetShared(workers_.get());
   scene_ = std::make_unique<Scene>();
   Scene::SetCurrent(scene_.get());

@@ -227,9 +227,14 @@ void MainThreadAwaiter::await_suspend(std::coroutine_handle<> h) const {
 
 // ---- thread pool ----
 
-ThreadPool::ThreadPool(int threads) {
+ThreadPool::ThreadPool(int threads, std::function<void()> atThreadExit) : atThreadExit_(std::move(atThreadExit)) {
   if (threads < 1) threads = 1;
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+  for (int i = 0; i < threads; ++i) {
+    threads_.emplace_back([this] {
+      Run();
+      if (atThreadExit_) Guard("worker thread exit", atThreadExit_);
+    });
+  }
 }
 
 ThreadPool::~ThreadPool() {

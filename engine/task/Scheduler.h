@@ -148,7 +148,9 @@ inline MainThreadAwaiter SwitchToMainThread() { return {}; }
 
 class ThreadPool {
  public:
-  explicit ThreadPool(int threads);
+  // `atThreadExit`, when given, runs on each worker thread as it ends (libraries' per-thread
+  // clean-up).
+  explicit ThreadPool(int threads, std::function<void()> atThreadExit = nullptr);
   ~ThreadPool();
   static ThreadPool* Shared();
   static void SetShared(ThreadPool* p);
@@ -160,6 +162,7 @@ class ThreadPool {
 
  private:
   void Run();
+  std::function<void()> atThreadExit_;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::condition_variable idleCv_;

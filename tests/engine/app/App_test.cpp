@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,10 +10,13 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/task/Scheduler.h"
 #include "engine/tween/Tween.h"
+#include "support/Workers.h"
 
 using namespace Engine;
 
@@ -145,3 +150,30 @@ TEST(App, AJobSubmittedDuringAHeadlessFrameHandsItsResultToTheNextFrame) {
 }
 
 }  // namespace
+
+// A picture that fails to decode on a worker leaves SDL's error text for that thread, which SDL
+// frees by itself only on threads it started: the app's workers free it as they end. (In the
+// sanitizer build the leak check at the end of the process fails this test otherwise.)
+TEST(App, APictureThatFailsToDecodeOnAWorkerLeavesNothingOfSdlBehind) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(surface);
+  std::vector<uint8_t> png(4096);
+  SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  ASSERT_EQ(IMG_SavePNG_RW(surface, out, 0), 0);
+  png.resize(static_cast<size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  // The picture's data cut off: a PNG header and size, then nothing that decodes.
+  png.resize(png.size() / 2);
+
+  LogCapture log;
+  {
+    AppOptions options;
+    options.headless = true;
+    App app(options);
+    Task<bool> decoding =
+        RunOnWorker([png] { return Sprite::FromPng(std::span<const uint8_t>(png), "broken.png") == nullptr; });
+    EXPECT_TRUE(TestSupport::Await(app, std::move(decoding)));
+  }
+  EXPECT_TRUE(log.Contains("broken.png", LogLevel::Error)) << "the decode failed in SDL";
+}
