@@ -1,9 +1,16 @@
 // A seeded bot run replays frame for frame: the game as a process (`veltrane --headless --bot 1
-// --levels 2`, this build's), run twice at once while busy threads keep every core occupied, steps
-// the same frames with the same fingerprint in each, and ends on the same report. Threads that hand
-// work to the frame (workers, the rewarded-video stand-in) must not decide on which frame it lands.
+// --levels 2`, this build's), run twice at once on a busy machine, steps the same frames with the
+// same fingerprint in each, and ends on the same report. Threads that hand work to the frame
+// (workers, the rewarded-video stand-in) must not decide on which frame it lands.
+//
+// The load is bounded: both runs and two busy threads share two cores, so every thread of the runs
+// is preempted at moments that differ from run to run, while the rest of the machine (and the rest
+// of the suite running beside this test) is left alone.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +40,18 @@ struct Child {
   }
 };
 
+// Up to `count` of the cores this process may run on (the last ones).
+cpu_set_t SomeCores(int count) {
+  cpu_set_t allowed, chosen;
+  CPU_ZERO(&allowed);
+  CPU_ZERO(&chosen);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return allowed;
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && CPU_COUNT(&chosen) < count; --cpu) {
+    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen);
+  }
+  return chosen;
+}
+
 // The output without the report's wall time, which may differ.
 std::string Replayable(const std::string& out) {
   return std::regex_replace(out, std::regex(R"(, \d+\.\d s\n)"), ", T s\n");
@@ -41,18 +60,27 @@ std::string Replayable(const std::string& out) {
 TEST(BotReplay, TwoRunsOfOneSeedOnABusyMachineStepTheSameFrames) {
   const fs::path game = fs::path(VELTRANE_BINARY_DIR) / "game" / "veltrane";
   ASSERT_TRUE(fs::exists(game)) << game << " is built with the tests";
+  const cpu_set_t cores = SomeCores(2);
   std::atomic<bool> done = false;
   std::vector<std::thread> busy;
-  for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i) {
+  for (int i = 0; i < std::max(1, CPU_COUNT(&cores)); ++i) {
     busy.emplace_back([&done] {
       while (!done) {
       }
     });
+    pthread_setaffinity_np(busy.back().native_handle(), sizeof cores, &cores);
   }
   const std::string command = "VELTRANE_BOT_FRAMES=1 '" + game.string() + "' --headless --bot 1 --levels 2 2>&1";
   std::vector<Child> runs;
   runs.reserve(2);
-  for (int i = 0; i < 2; ++i) runs.emplace_back(command);
+  {
+    // The runs start on the same cores: a child keeps the mask of the thread that started it.
+    cpu_set_t own;
+    const bool pinned = pthread_getaffinity_np(pthread_self(), sizeof own, &own) == 0 &&
+                        pthread_setaffinity_np(pthread_self(), sizeof cores, &cores) == 0;
+    for (int i = 0; i < 2; ++i) runs.emplace_back(command);
+    if (pinned) pthread_setaffinity_np(pthread_self(), sizeof own, &own);
+  }
   for (Child& run : runs) run.Finish();
   done = true;
   for (std::thread& t : busy) t.join();
