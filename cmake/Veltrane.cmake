@@ -1,5 +1,14 @@
 # Shared helpers for the build.
 
+# veltrane_test_driver_flags(TARGET): in the Debug sanitizer build, the tests' own sources are not
+# optimised. The code under test is (-O1, every check kept); the tests themselves do little work
+# and compile in half the time unoptimised.
+function(veltrane_test_driver_flags target)
+  if(VELTRANE_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  endif()
+endfunction()
+
 # veltrane_add_test_dir(NAME DIR LIBS...): one GoogleTest executable from every *_test.cpp below DIR,
 # linked with the shared test helpers (tests/support, built once as veltrane_test_support).
 function(veltrane_add_test_dir name dir)
@@ -8,6 +17,7 @@ function(veltrane_add_test_dir name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  veltrane_test_driver_flags(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} veltrane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -30,6 +40,7 @@ function(veltrane_add_fuzz name source)
     target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
   else()
     add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/CorpusDriver.cpp)
+    veltrane_test_driver_flags(fuzz_${name})
     target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
     add_test(NAME fuzz_corpus_${name}
              COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
