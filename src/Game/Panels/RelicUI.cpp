@@ -1,7 +1,7 @@
 #include "Game/Panels/RelicUI.h"
 
 #include "Game/Panels/PanelKit.h"
-#include "Game/Relics/RelicMap.h"
+#include "Game/State/RelicMap.h"
 #include "Main/Main.h"
 #include "engine/core/Log.h"
 

@@ -3,7 +3,7 @@
 // large picture, name and description. It closes only through its own button.
 #include <string>
 
-#include "Game/Relics/RelicId.h"
+#include "Game/State/RelicId.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/task/Task.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Game/Relics/RelicId.h"
+#include "Game/State/RelicId.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/task/Task.h"

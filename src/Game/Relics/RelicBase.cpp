@@ -2,7 +2,7 @@
 
 #include "Asset/Loader.h"
 #include "Asset/Singleton.h"
-#include "Game/Relics/RelicMap.h"
+#include "Game/State/RelicMap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Sprite.h"

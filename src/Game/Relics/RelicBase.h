@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Game/Relics/RelicId.h"
+#include "Game/State/RelicId.h"
 #include "engine/core/Component.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Button.h"

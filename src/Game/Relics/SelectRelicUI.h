@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Game/Relics/RelicId.h"
-#include "Game/Relics/RelicSelectionConfig.h"
+#include "Game/State/RelicId.h"
+#include "Game/State/RelicSelectionConfig.h"
 #include "Platform/RewardedAdMgr.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Game/Battle/BattleManager.h"
-#include "Game/Relics/RelicManager.h"
 #include "Game/State/LiveScreen.h"
+#include "Game/State/RelicManager.h"
 #include "Game/State/Saturating.h"
 
 Engine::Task<void> GameData::BeginTurn() {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Base/Events.h"
-#include "Game/Relics/RelicManager.h"
 #include "Game/State/InfiniteLevelGenerator.h"
 #include "Game/State/OneMapDict.h"
+#include "Game/State/RelicManager.h"
 #include "Game/State/UnitMap.h"
 #include "Game/State/UnitPool.h"
 #include "engine/core/Log.h"

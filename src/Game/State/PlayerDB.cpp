@@ -6,10 +6,10 @@
 #include "Base/Events.h"
 #include "Game/Effects/AudioManager.h"
 #include "Game/Effects/ToastMgr.h"
-#include "Game/Relics/RelicManager.h"
 #include "Game/State/GameSettlement.h"
 #include "Game/State/LiveScreen.h"
 #include "Game/State/Matrix.h"
+#include "Game/State/RelicManager.h"
 #include "Game/State/Saturating.h"
 #include "engine/core/Random.h"
 

@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "Game/Relics/RelicId.h"
 #include "Game/State/Faction.h"
+#include "Game/State/RelicId.h"
 #include "Game/State/UnitActor.h"
 #include "engine/task/Task.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "Game/Relics/RelicManager.h"
 #include "Game/State/OneUnit.h"
+#include "Game/State/RelicManager.h"
 #include "Game/State/Saturating.h"
 #include "Game/State/UnitActor.h"
 

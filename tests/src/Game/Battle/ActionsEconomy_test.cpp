@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/Relics/RelicManager.h"
+#include "Game/State/RelicManager.h"
 #include "src/Game/Battle/ActionsFixture.h"
 #include "src/Game/State/StateFixture.h"
 

@@ -3,7 +3,7 @@
 // nothing reacts to a summon that did not happen.
 #include <gtest/gtest.h>
 
-#include "Game/Relics/RelicId.h"
+#include "Game/State/RelicId.h"
 #include "src/Game/Battle/ActionsFixture.h"
 #include "src/Game/Board/BoardViewFixture.h"
 #include "src/Game/State/StateFixture.h"

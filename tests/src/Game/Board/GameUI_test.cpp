@@ -11,9 +11,9 @@
 #include "Game/Effects/ToastG.h"
 #include "Game/Effects/ToastManager.h"
 #include "Game/Panels/StartUI.h"
-#include "Game/Relics/RelicId.h"
 #include "Game/Shop/Shop.h"
 #include "Game/Shop/ShopManager.h"
+#include "Game/State/RelicId.h"
 #include "engine/ui/Text.h"
 #include "src/Game/GameScreenFixture.h"
 

@@ -9,7 +9,7 @@
 #include "Asset/Singleton.h"
 #include "Game/Panels/RelicUI.h"
 #include "Game/Relics/RelicBase.h"
-#include "Game/Relics/RelicMap.h"
+#include "Game/State/RelicMap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "src/Game/BootFixture.h"

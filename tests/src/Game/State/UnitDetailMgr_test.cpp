@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/Relics/RelicManager.h"
+#include "Game/State/RelicManager.h"
 #include "Game/State/UnitActor.h"
 #include "Game/State/UnitMap.h"
 

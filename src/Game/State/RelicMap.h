@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "Game/Relics/OneRelic.h"
-#include "Game/Relics/RelicId.h"
+#include "Game/State/OneRelic.h"
+#include "Game/State/RelicId.h"
 
 class RelicMap {
  public:

@@ -11,7 +11,7 @@
 // hook does nothing. Main thread only.
 #include <vector>
 
-#include "Game/Relics/RelicId.h"
+#include "Game/State/RelicId.h"
 #include "engine/task/Task.h"
 
 class RelicManager {

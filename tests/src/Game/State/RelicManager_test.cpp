@@ -1,7 +1,7 @@
 // The relic effects on their hooks, on a run made by the run controller (seeded, manual clock), with
 // a bare game screen standing in for the phase flags. Attack raises need the board's slot views:
 // RelicAttackRaises_test.
-#include "Game/Relics/RelicManager.h"
+#include "Game/State/RelicManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Game/Board/GameUI.h"
-#include "Game/Relics/RelicMap.h"
-#include "Game/Relics/RelicSelectionConfig.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/RelicMap.h"
+#include "Game/State/RelicSelectionConfig.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"

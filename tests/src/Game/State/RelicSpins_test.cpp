@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Base/Events.h"
-#include "Game/Relics/RelicManager.h"
+#include "Game/State/RelicManager.h"
 #include "src/Game/GameScreenFixture.h"
 
 using namespace GameScreenTest;

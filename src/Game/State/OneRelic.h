@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "Game/Relics/RelicId.h"
+#include "Game/State/RelicId.h"
 
 class OneRelic {
  public:

@@ -1,4 +1,4 @@
-#include "Game/Relics/RelicManager.h"
+#include "Game/State/RelicManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -6,10 +6,10 @@
 
 #include "Game/Battle/BattleManager.h"
 #include "Game/Board/GameUI.h"
-#include "Game/Relics/RelicMap.h"
 #include "Game/State/GameLogic.h"
 #include "Game/State/LiveScreen.h"
 #include "Game/State/Matrix.h"
+#include "Game/State/RelicMap.h"
 #include "Game/State/Saturating.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

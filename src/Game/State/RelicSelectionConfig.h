@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "Game/Relics/RelicId.h"
+#include "Game/State/RelicId.h"
 
 enum class RelicTier : int32_t { T1_LEGENDARY = 1, T2_EPIC = 2, T3_RARE = 3, T4_COMMON = 4 };
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "Game/Relics/RelicManager.h"
+#include "Game/State/RelicManager.h"
 #include "src/Game/Board/BoardViewFixture.h"
 
 namespace BoardTest {

@@ -1,4 +1,4 @@
-#include "Game/Relics/RelicMap.h"
+#include "Game/State/RelicMap.h"
 
 #include <initializer_list>
 

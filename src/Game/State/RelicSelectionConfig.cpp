@@ -1,6 +1,6 @@
-#include "Game/Relics/RelicSelectionConfig.h"
+#include "Game/State/RelicSelectionConfig.h"
 
-#include "Game/Relics/RelicMap.h"
+#include "Game/State/RelicMap.h"
 
 std::string_view RelicTierName(RelicTier tier) {
   switch (tier) {
