@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -13,6 +14,7 @@
 #include "Asset/Singleton.h"
 #include "Base/Events.h"
 #include "Game/Battle/BattleManager.h"
+#include "Game/Board/GameUIFace.h"
 #include "Game/Board/OnePlayer.h"
 #include "Game/Board/OtherPlayer.h"
 #include "Game/Board/Unit.h"
@@ -29,6 +31,7 @@
 #include "Game/Shop/ShopManager.h"
 #include "Game/Start/LoginUI.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/LiveScreen.h"
 #include "Game/State/PathMgr.h"
 #include "Game/State/RelicManager.h"
 #include "Game/State/UnitActor.h"
@@ -126,6 +129,7 @@ void GameUI::ResetCost() {
 
 void GameUI::Awake() {
   instance = this;
+  LiveScreen::Install(*this, std::make_shared<GameUIFace>(this));
   Cover();
   GameScreenCanvas::SetLookup([] {
     GameUI* screen = instance.Get();
@@ -179,6 +183,7 @@ void GameUI::Uncover() {
 }
 
 void GameUI::OnDestroy() {
+  LiveScreen::Remove(*this);
   DestroyEvent();
   pendingTurnChange_.Reset();
 }

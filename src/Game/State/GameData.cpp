@@ -2,18 +2,14 @@
 
 #include <memory>
 
-#include "Game/Battle/BattleManager.h"
 #include "Game/State/LiveScreen.h"
 #include "Game/State/RelicManager.h"
 #include "Game/State/Saturating.h"
 
 Engine::Task<void> GameData::BeginTurn() {
   if (turn == 0) RelicManager::OnFirstTurnStart();
-  if (BattleManager* battle = LiveScreen::GetBattleManager()) {
-    std::shared_ptr<BattleManager> keep = Engine::SharedOf(battle);
-    Engine::Task<void> units = keep->OnTurnStart();
-    co_await units;
-  }
+  Engine::Task<void> units = LiveScreen::OnTurnStart();
+  co_await units;
   Engine::Task<void> relics = RelicManager::OnTurnStart();
   co_await relics;
 }

@@ -3,8 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "Game/Board/GameUI.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/LiveScreen.h"
+#include "Game/State/Matrix.h"
 #include "engine/core/Log.h"
 #include "engine/task/Scheduler.h"
 
@@ -16,12 +17,12 @@ bool Decided(const Matrix& m) { return m.isShowingResult || m.isAdv; }
 }  // namespace
 
 Engine::Task<void> GameSettlement::Check(bool isVictory) {
-  Engine::Ref<GameUI> screen = GameUI::instance;
-  if (!screen) {
+  Engine::Ref<Engine::Object> screen = LiveScreen::Owner();
+  std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix();
+  if (!screen || !matrix) {
     Engine::Log::Warning("没有游戏界面，跳过结算检查");
     co_return;
   }
-  std::shared_ptr<Matrix> matrix = screen->matrix;
   if (matrix->isBattleEnded) {
     // The first decided result stands until the battle-end state is reset.
     Engine::Log::Info(std::string("战斗结果已确定，忽略本次结算：") + (isVictory ? "胜利" : "失败"));

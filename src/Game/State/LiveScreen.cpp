@@ -1,56 +1,102 @@
 #include "Game/State/LiveScreen.h"
 
-#include "Game/Battle/BattleManager.h"
-#include "Game/Board/GameUI.h"
-#include "Game/Board/OnePlayer.h"
-#include "Game/Board/OtherPlayer.h"
-#include "Game/Board/UnitManager.h"
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
-UnitManager* Board() {
-  GameUI* screen = GameUI::instance.Get();
-  if (!screen) return nullptr;
-  if (UnitManager* set = screen->GetUnitManager()) return set;
-  return screen->unitManager.Get();
+constexpr int kBoardPlaces = 20;
+
+struct Installed {
+  Engine::Ref<Engine::Object> owner;
+  std::shared_ptr<LiveScreen::Face> face;
+};
+
+Installed& Slot() {
+  static Installed installed;
+  return installed;
 }
+
+// The live screen's face, or null.
+LiveScreen::Face* Live() {
+  Installed& installed = Slot();
+  return installed.owner ? installed.face.get() : nullptr;
+}
+
+bool OnBoard(int slotIndex) { return slotIndex >= 0 && slotIndex < kBoardPlaces; }
 
 }  // namespace
 
+void LiveScreen::Install(Engine::Object& owner, std::shared_ptr<Face> face) {
+  Slot() = Installed{Engine::Ref<Engine::Object>(&owner), std::move(face)};
+}
+
+void LiveScreen::Remove(Engine::Object& owner) {
+  Installed& installed = Slot();
+  if (installed.owner == Engine::Ref<Engine::Object>(&owner)) installed = Installed{};
+}
+
+Engine::Ref<Engine::Object> LiveScreen::Owner() { return Live() ? Slot().owner : nullptr; }
+
 std::shared_ptr<Matrix> LiveScreen::GetMatrix() {
-  GameUI* screen = GameUI::instance.Get();
-  return screen ? screen->matrix : nullptr;
-}
-
-BattleManager* LiveScreen::GetBattleManager() {
-  GameUI* screen = GameUI::instance.Get();
-  return screen ? screen->battleManager.Get() : nullptr;
-}
-
-UnitSlot* LiveScreen::GetUnitSlot(int slotIndex) {
-  if (slotIndex < 0 || slotIndex >= 20) return nullptr;
-  UnitManager* board = Board();
-  return board ? board->GetUnitSlot(slotIndex) : nullptr;
+  Face* face = Live();
+  return face ? face->GetMatrix() : nullptr;
 }
 
 Engine::Node* LiveScreen::GetSlotNode(int slotIndex) {
-  UnitSlot* slot = GetUnitSlot(slotIndex);
-  return slot ? slot->GetNode() : nullptr;
+  Face* face = Live();
+  return face && OnBoard(slotIndex) ? face->GetSlotNode(slotIndex) : nullptr;
 }
 
 Engine::Node* LiveScreen::GetHeroNode() {
-  GameUI* screen = GameUI::instance.Get();
-  OnePlayer* hero = screen ? screen->onePlayer.Get() : nullptr;
-  return hero ? hero->GetNode() : nullptr;
+  Face* face = Live();
+  return face ? face->GetHeroNode() : nullptr;
 }
 
 Engine::Node* LiveScreen::GetEnemyNode() {
-  GameUI* screen = GameUI::instance.Get();
-  OtherPlayer* enemy = screen ? screen->otherPlayer.Get() : nullptr;
-  return enemy ? enemy->GetNode() : nullptr;
+  Face* face = Live();
+  return face ? face->GetEnemyNode() : nullptr;
 }
 
 void LiveScreen::RefreshUnit(int slotIndex) {
-  if (slotIndex < 0 || slotIndex >= 20) return;
-  if (UnitManager* board = Board()) board->RefreshUnit(slotIndex);
+  Face* face = Live();
+  if (face && OnBoard(slotIndex)) face->RefreshUnit(slotIndex);
+}
+
+Engine::Task<void> LiveScreen::OnTurnStart() {
+  Face* face = Live();
+  return face ? face->OnTurnStart() : Engine::CompletedTask();
+}
+
+Engine::Task<void> LiveScreen::OnPlayerIsHurt(int hurtValue) {
+  Face* face = Live();
+  return face ? face->OnPlayerIsHurt(hurtValue) : Engine::CompletedTask();
+}
+
+void LiveScreen::AutoPKByRelic() {
+  if (Face* face = Live()) face->AutoPKByRelic();
+}
+
+Engine::Task<void> LiveScreen::AutoPKByRelicWait() {
+  Face* face = Live();
+  return face ? face->AutoPKByRelicWait() : Engine::CompletedTask();
+}
+
+bool LiveScreen::IsFirstRefreshThisTurn() {
+  Face* face = Live();
+  return face && face->IsFirstRefreshThisTurn();
+}
+
+void LiveScreen::ShowResultUI(bool isVictory) {
+  if (Face* face = Live()) face->ShowResultUI(isVictory);
+}
+
+Engine::Task<void> LiveScreen::PushAdvUI(bool isVictory) {
+  Face* face = Live();
+  if (!face) throw std::logic_error("there is no game screen");
+  return face->PushAdvUI(isVictory);
+}
+
+void LiveScreen::PopAdvUI() {
+  if (Face* face = Live()) face->PopAdvUI();
 }

@@ -1,14 +1,10 @@
 #include "Game/State/Matrix.h"
 
 #include <exception>
-#include <stdexcept>
 #include <string>
 
-#include "Game/Battle/BattleManager.h"
-#include "Game/Board/GameUI.h"
-#include "Game/Panels/AdvUI.h"
 #include "Game/State/GameLogic.h"
-#include "Main/Main.h"
+#include "Game/State/LiveScreen.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -147,14 +143,8 @@ Engine::Task<void> Matrix::PushOffer(std::shared_ptr<Matrix> self, bool isVictor
   self->BeginAdv();
   std::string failure;
   try {
-    Veltrane::Main* main = Veltrane::Main::Instance();
-    if (!main || !main->PanelStack) throw std::logic_error("there is no panel stack");
-    std::shared_ptr<Veltrane::UIPanelStack> stack = main->PanelStack;
-    Engine::Task<std::shared_ptr<AdvUI>> pushing = stack->PushAsync<AdvUI>(AdvUI::ResPath);
-    std::shared_ptr<AdvUI> panel = co_await pushing;
-    if (!panel) throw std::runtime_error("the offer panel did not open");
-    Engine::Task<void> init = panel->Init(isVictory ? AdvType::CoinReward : AdvType::Revive);
-    co_await init;
+    Engine::Task<void> pushing = LiveScreen::PushAdvUI(isVictory);
+    co_await pushing;
   } catch (const std::exception& e) {
     failure = e.what();
     if (failure.empty()) failure = "?";
@@ -162,15 +152,12 @@ Engine::Task<void> Matrix::PushOffer(std::shared_ptr<Matrix> self, bool isVictor
   if (failure.empty()) co_return;
   // Without the offer the level's end must still go on: the result panel follows.
   Engine::Log::Error("广告弹窗打开失败，直接显示结算界面：" + failure);
-  if (Veltrane::Main* main = Veltrane::Main::Instance(); main && main->PanelStack) {
-    main->PanelStack->PopAll<AdvUI>();
-  }
+  LiveScreen::PopAdvUI();
   self->EndAdv();
   if (self->isBattleEnded) self->ShowResult(isVictory);
 }
 
 void Matrix::ShowResult(bool isVictory) {
-  GameUI* screen = GameUI::instance.Get();
-  if (!screen || screen->matrix.get() != this) return;
-  if (BattleManager* battle = screen->battleManager.Get()) battle->ShowResultUI(isVictory);
+  if (LiveScreen::GetMatrix().get() != this) return;
+  LiveScreen::ShowResultUI(isVictory);
 }

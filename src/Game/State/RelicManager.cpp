@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "Game/Battle/BattleManager.h"
-#include "Game/Board/GameUI.h"
 #include "Game/State/GameLogic.h"
 #include "Game/State/LiveScreen.h"
 #include "Game/State/Matrix.h"
@@ -161,10 +159,8 @@ Engine::Task<void> RelicManager::OnHolySigil() {
   int damage = Saturating::ToInt(total - total / 2);
   int hurt = player->TakeDamage(damage);
   if (hurt >= 1) {
-    if (std::shared_ptr<BattleManager> battle = Engine::SharedOf(LiveScreen::GetBattleManager())) {
-      Engine::Task<void> passives = battle->OnPlayerIsHurt(hurt);
-      co_await passives;
-    }
+    Engine::Task<void> passives = LiveScreen::OnPlayerIsHurt(hurt);
+    co_await passives;
     Engine::Task<void> relics = OnPlayerIsHurt(hurt);
     co_await relics;
   }
@@ -192,7 +188,7 @@ void RelicManager::OnOnePKEnd() {
   for (RelicId id : owned) {
     if (id != RelicId::WarManual || !(Engine::Random::Value() < 0.15f)) continue;
     Engine::Log::Info("WarManual触发：再次旋转！");
-    if (GameUI* screen = GameUI::instance.Get()) screen->AutoPKByRelic();
+    LiveScreen::AutoPKByRelic();
   }
 }
 
@@ -208,10 +204,8 @@ Engine::Task<void> RelicManager::OnPlayerIsHurt(int hurtValue) {
   }
   if (hurtValue > 30 && Owns(*player, RelicId::Peach)) RaiseHealthMax(*player, 5);
   if (hurtValue > 50 && Owns(*player, RelicId::Scroll)) {
-    if (std::shared_ptr<GameUI> screen = GameUI::instance.Lock()) {
-      Engine::Task<void> spin = screen->AutoPKByRelicWait();
-      co_await spin;
-    }
+    Engine::Task<void> spin = LiveScreen::AutoPKByRelicWait();
+    co_await spin;
   }
 }
 
@@ -260,8 +254,7 @@ void RelicManager::OnUnitSold(int unitStar) {
 bool RelicManager::IsShopRefreshFree() {
   std::shared_ptr<PlayerDB> player = Player();
   if (!player || !Owns(*player, RelicId::FreeToken)) return false;
-  GameUI* screen = GameUI::instance.Get();
-  return screen && screen->IsFirstRefreshThisTurn;
+  return LiveScreen::IsFirstRefreshThisTurn();
 }
 
 const std::vector<RelicId>& RelicManager::RelicList() {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Game/Board/GameUI.h"
+#include "Game/Board/GameUIFace.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/LiveScreen.h"
 #include "Game/State/RelicMap.h"
 #include "Game/State/RelicSelectionConfig.h"
 #include "engine/app/App.h"
@@ -51,10 +53,10 @@ class RelicManagerTest : public ::testing::Test {
     screenNode = Engine::Node::Create("BareGameScreen");
     screenNode->SetActive(false);  // no start sequence: only its flags and per-turn values are used
     screen = screenNode->AddComponent<GameUI>();
-    GameUI::instance = screen;
+    LiveScreen::Install(*screen, std::make_shared<GameUIFace>(screen));
     NewRun();
   }
-  void TearDown() override { GameUI::instance = nullptr; }
+  void TearDown() override { LiveScreen::Remove(*screen); }
 
   // A fresh run: 50 of 80 health (heals show), 10 coins, the four starting Goldhogs; an enemy attack
   // of 20 (lowerings show).
@@ -359,7 +361,7 @@ TEST_F(RelicManagerTest, FreeTokenMakesOnlyTheFirstRefreshOfATurnFree) {
   EXPECT_TRUE(RelicManager::IsShopRefreshFree());
   screen->IsFirstRefreshThisTurn = false;
   EXPECT_FALSE(RelicManager::IsShopRefreshFree());
-  GameUI::instance = nullptr;
+  LiveScreen::Remove(*screen);
   EXPECT_FALSE(RelicManager::IsShopRefreshFree()) << "without a game screen";
 }
 
