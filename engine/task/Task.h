@@ -151,7 +151,8 @@ struct CancelCheckAwaiter {
     // A resumption on a worker does not look at the object (the main thread may be destroying it);
     // the next resumption on the main thread does.
     if (suspended && !OffMainThread() && promise->BoundObjectGone()) {
-      // Let the inner awaiter release what it holds before we cancel.
+      // The inner result is left unread (a failure of the awaited task too); the inner awaiter,
+      // and what it holds, goes as the cancellation leaves this await.
       throw TaskCanceled();
     }
     return inner.await_resume();

@@ -7,7 +7,10 @@
 //
 // Every task here is bound to this component: once the game screen is destroyed its spins, walks,
 // attack sequences and enemy turns end at their next resumption (as cancelled) instead of touching
-// the next screen's state. The actions of the unit kinds live in BattleActions*.cpp.
+// the next screen's state. Besides BattleManager.cpp: the dispatch by kind and the plain attack in
+// BattleActions.cpp; the kinds' own actions in BattleManagerActions.cpp, BattleManagerEconomy.cpp
+// and BattleManagerExtraRounds.cpp (with the extra attack rounds); the passives and their
+// fly-and-apply helpers in BattleManagerPassives.cpp; the enemy debuffs in BattleManagerDebuffs.cpp.
 #include <cstdint>
 #include <memory>
 #include <tuple>

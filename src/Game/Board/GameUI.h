@@ -1,8 +1,7 @@
 #pragma once
-// The game screen: the panel on which a run is played, and the locator of the live screen. The
-// rules, views and panels reach the phase flags (matrix), the battle component, the board view, the
-// hero and enemy views and the canvas through GameUI::instance, which reads null once that screen
-// is destroyed.
+// The game screen: the panel on which a run is played. When it wakes it becomes GameUI::instance
+// (which reads null once that screen is destroyed), through which the views, the battle component,
+// the shop and the panels reach it, and installs its face for the rules (GameUIFace, LiveScreen).
 //
 // It starts a run when it starts (the run's records, the music, the board, the battle component,
 // the shop, the top bar, the enemy and hero views, the bench, the first offers, the buttons and

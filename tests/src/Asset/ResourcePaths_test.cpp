@@ -1,8 +1,8 @@
 // The data-wide check: every resource path the game names is in the built catalogue, loads as what
-// it is, and (for templates) carries the components its code expects. Each issue that adds code
-// naming a resource adds its rows to the table, naming the path by the code's own constant or path
-// function (so that renaming a path in code cannot leave this test green); literal paths are for
-// resources that only templates name.
+// it is, and (for templates) carries the components its code expects. Code that names a resource
+// has its rows in the table, naming the path by the code's own constant or path function (so that
+// renaming a path in code cannot leave this test green); literal paths are for resources that only
+// templates name.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
