@@ -20,6 +20,7 @@
 #include "Game/Panels/ResultUI.h"
 #include "Game/Shop/ShopManager.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/LiveScreen.h"
 #include "Game/State/Matrix.h"
 #include "Game/State/OneMapDict.h"
 #include "Game/State/RelicManager.h"
@@ -77,10 +78,7 @@ void BattleManager::SetExtraAttackRound(bool value) {
     isExtraAttackRound.Clear();
 }
 
-std::shared_ptr<Matrix> BattleManager::LiveMatrix() {
-  GameUI* screen = GameUI::instance.Get();
-  return screen ? screen->matrix : nullptr;
-}
+std::shared_ptr<Matrix> BattleManager::LiveMatrix() { return LiveScreen::GetMatrix(); }
 
 void BattleManager::SetBox(int slot, bool active) {
   if (UnitManager* board = unitManager.Get()) board->SetBoxActive(slot, active);

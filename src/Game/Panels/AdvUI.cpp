@@ -8,6 +8,7 @@
 #include "Game/Panels/PanelKit.h"
 #include "Game/State/GameLogic.h"
 #include "Game/State/GameSettlement.h"
+#include "Game/State/LiveScreen.h"
 #include "Game/State/Matrix.h"
 #include "Game/State/OneMapDict.h"
 #include "Game/State/Saturating.h"
@@ -50,7 +51,7 @@ PhaseScope AdvUI::TakeVideoHold() { return std::move(VideoHold()); }
 
 Engine::Task<void> AdvUI::Init(AdvType advType) {
   currentAdvType = advType;
-  if (GameUI* screen = GameUI::instance.Get()) matrix_ = screen->matrix;
+  if (std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix()) matrix_ = matrix;
   return RunInit(Engine::SharedOf(this));
 }
 
@@ -122,9 +123,9 @@ void AdvUI::OnDestroy() {
   if (handedToVideo_) return;
   if (std::shared_ptr<Matrix> matrix = matrix_.lock()) {
     matrix->EndAdv();
-  } else if (GameUI* screen = GameUI::instance.Get()) {
+  } else if (std::shared_ptr<Matrix> live = LiveScreen::GetMatrix()) {
     // Destroyed before its set-up named its screen.
-    screen->matrix->EndAdv();
+    live->EndAdv();
   }
 }
 

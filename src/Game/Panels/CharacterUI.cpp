@@ -2,16 +2,17 @@
 
 #include <optional>
 
-#include "Game/Board/GameUI.h"
 #include "Game/Panels/PanelKit.h"
 #include "Game/Panels/StartUI.h"
 #include "Game/State/GameLogic.h"
 #include "Game/State/InfiniteLevelGenerator.h"
+#include "Game/State/LiveScreen.h"
+#include "Game/State/Matrix.h"
 #include "Game/State/OneMapDict.h"
 #include "Main/Main.h"
 
 Engine::Task<void> CharacterUI::Init(int characterId) {
-  if (GameUI* screen = GameUI::instance.Get()) matrix_ = screen->matrix;
+  if (std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix()) matrix_ = matrix;
   return RunInit(Engine::SharedOf(this), characterId);
 }
 
@@ -58,7 +59,7 @@ void CharacterUI::OnCloseClick() {
 void CharacterUI::OnDestroy() {
   if (std::shared_ptr<Matrix> matrix = matrix_.lock()) {
     matrix->EndPopup();
-  } else if (GameUI* screen = GameUI::instance.Get()) {
-    screen->matrix->EndPopup();
+  } else if (std::shared_ptr<Matrix> live = LiveScreen::GetMatrix()) {
+    live->EndPopup();
   }
 }

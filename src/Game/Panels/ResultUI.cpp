@@ -10,6 +10,7 @@
 #include "Game/Panels/StartUI.h"
 #include "Game/Relics/SelectRelicUI.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/LiveScreen.h"
 #include "Game/State/OneMapDict.h"
 #include "Game/State/RelicMap.h"
 #include "Game/State/Saturating.h"
@@ -105,11 +106,11 @@ void ResultUI::OnRestartNextClicked(bool isVictory) {
 
 Engine::Task<void> ResultUI::RunContinue(bool isVictory) {
   Engine::Log::Info(std::string("点击") + (isVictory ? "下一关" : "重新开始") + "按钮");
-  GameUI* screen = GameUI::instance.Get();
+  Matrix* matrix = LiveScreen::GetMatrix().get();  // the live screen's, which outlives these lines
   // From here until the next level's first turn has started, nothing else may act.
-  if (screen && isVictory) TransitionGuard() = screen->matrix->Hold(Matrix::Phase::TurnChange);
+  if (matrix && isVictory) TransitionGuard() = matrix->Hold(Matrix::Phase::TurnChange);
   if (std::shared_ptr<Veltrane::UIPanelStack> stack = Stack()) stack->PopAll<ResultUI>();
-  if (screen) screen->matrix->ResetBattleEnd();
+  if (matrix) matrix->ResetBattleEnd();
   if (isVictory) {
     Engine::Task<void> flow = HandleVictoryFlow();
     co_await flow;

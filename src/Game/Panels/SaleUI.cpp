@@ -5,6 +5,7 @@
 #include "Game/Effects/AudioManager.h"
 #include "Game/Panels/PanelKit.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/LiveScreen.h"
 #include "Game/State/OneUnit.h"
 #include "Game/State/PathMgr.h"
 #include "Game/State/UnitActor.h"
@@ -48,7 +49,7 @@ void SaleUI::SetRow(Engine::Node* row, Engine::Text* label, int64_t value) {
 Engine::Task<void> SaleUI::Init(int index) {
   isSale = true;
   slotIndex = index;
-  if (GameUI* screen = GameUI::instance.Get()) matrix_ = screen->matrix;
+  if (std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix()) matrix_ = matrix;
   BindClose();
   return RunSale(Engine::SharedOf(this));
 }
@@ -125,7 +126,7 @@ void SaleUI::OnDestroy() {
   if (!isSale) return;
   if (std::shared_ptr<Matrix> matrix = matrix_.lock()) {
     matrix->EndPopup();
-  } else if (GameUI* screen = GameUI::instance.Get()) {
-    screen->matrix->EndPopup();
+  } else if (std::shared_ptr<Matrix> live = LiveScreen::GetMatrix()) {
+    live->EndPopup();
   }
 }

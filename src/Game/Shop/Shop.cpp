@@ -12,6 +12,7 @@
 #include "Game/Panels/PanelKit.h"
 #include "Game/Panels/SaleUI.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/LiveScreen.h"
 #include "Game/State/OneUnit.h"
 #include "Game/State/PathMgr.h"
 #include "Game/State/RelicManager.h"
@@ -26,10 +27,7 @@ namespace {
 
 Veltrane::Asset::Loader& Assets() { return *Veltrane::Asset::Singleton<Veltrane::Asset::Loader>::Instance(); }
 
-std::shared_ptr<Matrix> Flags() {
-  GameUI* screen = GameUI::instance.Get();
-  return screen ? screen->matrix : nullptr;
-}
+std::shared_ptr<Matrix> Flags() { return LiveScreen::GetMatrix(); }
 
 constexpr const char* kNotEnoughCoins = "金币不足，无法购买该单位";
 

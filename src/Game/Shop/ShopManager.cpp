@@ -11,6 +11,7 @@
 #include "Game/Panels/SaleUI.h"
 #include "Game/Shop/Shop.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/LiveScreen.h"
 #include "Game/State/ShopLogic.h"
 #include "Game/State/UnitId.h"
 #include "Game/State/UnitPool.h"
@@ -34,8 +35,7 @@ Engine::Task<void> ShopManager::RunInitShop(std::shared_ptr<ShopManager> self) {
 Engine::Task<bool> ShopManager::ShopRefresh(int cost) { return RunShopRefresh(Engine::SharedOf(this), cost); }
 
 Engine::Task<bool> ShopManager::RunShopRefresh(std::shared_ptr<ShopManager> self, int cost) {
-  GameUI* screen = GameUI::instance.Get();
-  std::shared_ptr<Matrix> matrix = screen ? screen->matrix : nullptr;
+  std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix();
   if (!matrix || !matrix->CanFreshShop()) co_return false;
   std::shared_ptr<PlayerDB> player = self->Logic()->playerDB;
   if (cost > 0) {
@@ -82,8 +82,8 @@ Engine::Task<bool> ShopManager::RunShopRefresh(std::shared_ptr<ShopManager> self
 }
 
 void ShopManager::ClearSaleUI() {
-  GameUI* screen = GameUI::instance.Get();
-  if (!screen || !screen->matrix->isPopup) return;
+  std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix();
+  if (!matrix || !matrix->isPopup) return;
   Veltrane::Main* main = Veltrane::Main::Instance();
   if (!main || !main->PanelStack) return;
   // Every open unit popup, not only the topmost.
