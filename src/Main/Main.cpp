@@ -14,9 +14,10 @@ Engine::Ref<Main> Main::instance_;
 
 Main* Main::Instance() { return instance_.Get(); }
 
-void Main::Start() { Run(Engine::SharedOf(this)).Forget(); }
+void Main::Start() { Run().Forget(); }
 
-Engine::Task<void> Main::Run(std::shared_ptr<Main> self) {
+Engine::Task<void> Main::Run() {
+  std::shared_ptr<Main> self = Engine::SharedOf(this);
   if (Engine::Node* node = self->GetNode()) node->DontDestroyOnLoad();
   instance_ = self;
 

@@ -23,7 +23,7 @@ class Main : public Engine::Component {
   void Start() override;
 
  private:
-  static Engine::Task<void> Run(std::shared_ptr<Main> self);
+  Engine::Task<void> Run();
 
   static Engine::Ref<Main> instance_;
 };

@@ -56,13 +56,13 @@ class UIPanelStack : public std::enable_shared_from_this<UIPanelStack> {
   // Clones the template at `ResPath` and puts it on top. The form every caller uses.
   template <UIPanel T>
   Engine::Task<std::shared_ptr<T>> PushAsync(std::string ResPath) {
-    return PushOn<T>(shared_from_this(), std::move(ResPath), false);
+    return PushOn<T>(std::move(ResPath), false);
   }
   // Variants that take the path from T::ResPath and attach a new component of class T to the copy
   // instead of taking the template's.
   template <UIPanel T>
   Engine::Task<std::shared_ptr<T>> PushAsync() {
-    return PushOn<T>(shared_from_this(), std::string(T::ResPath), true);
+    return PushOn<T>(std::string(T::ResPath), true);
   }
   template <UIPanel T>
   std::shared_ptr<T> Push() {
@@ -128,7 +128,8 @@ class UIPanelStack : public std::enable_shared_from_this<UIPanelStack> {
   static Asset::Loader& Assets() { return *Asset::Singleton<Asset::Loader>::Instance(); }
 
   template <UIPanel T>
-  static Engine::Task<std::shared_ptr<T>> PushOn(std::shared_ptr<UIPanelStack> self, std::string path, bool add) {
+  Engine::Task<std::shared_ptr<T>> PushOn(std::string path, bool add) {
+    std::shared_ptr<UIPanelStack> self = shared_from_this();
     Engine::Task<std::shared_ptr<Engine::Node>> cloning = Assets().Clone_Async(path);
     std::shared_ptr<Engine::Node> clone = co_await cloning;
     co_return self->Place<T>(std::move(clone), path, add);

@@ -12,10 +12,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 
-Engine::Task<void> Attacking::Init(Engine::Vec3 targetPosition, HitAction onTargetAsync) {
-  return Run(Engine::SharedOf(this), targetPosition, std::move(onTargetAsync));
-}
-
 Engine::Task<void> Attacking::Lunge(Engine::Ref<Engine::Node> picture, Engine::Ref<Engine::Node> target,
                                     HitAction onTargetAsync) {
   return RunLunge(std::move(picture), std::move(target), std::move(onTargetAsync));
@@ -42,7 +38,8 @@ Engine::Task<void> Attacking::RunLunge(Engine::Ref<Engine::Node> picture, Engine
   co_await lunge;
 }
 
-Engine::Task<void> Attacking::Run(std::shared_ptr<Attacking> self, Engine::Vec3 targetPosition, HitAction hit) {
+Engine::Task<void> Attacking::Init(Engine::Vec3 targetPosition, HitAction hit) {
+  std::shared_ptr<Attacking> self = Engine::SharedOf(this);
   try {
     Engine::Node* picture = self->GetNode();
     if (!picture || self->IsDestroyRequested()) throw Engine::TaskCanceled();

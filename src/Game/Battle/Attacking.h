@@ -42,7 +42,6 @@ class Attacking : public Engine::Component {
                                   HitAction onTargetAsync);
 
  private:
-  static Engine::Task<void> Run(std::shared_ptr<Attacking> self, Engine::Vec3 targetPosition, HitAction hit);
   static Engine::Task<void> RunLunge(Engine::Ref<Engine::Node> picture, Engine::Ref<Engine::Node> target,
                                      HitAction hit);
   // Puts the picture back in its view (or destroys it when the view is gone).

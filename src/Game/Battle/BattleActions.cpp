@@ -100,11 +100,7 @@ Engine::Task<void> BattleManager::ExecuteUnitAttack(std::shared_ptr<UnitActor> u
 }
 
 Engine::Task<void> BattleManager::DoPlainAttack(std::shared_ptr<UnitActor> unitActor) {
-  return RunPlainAttack(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::RunPlainAttack(std::shared_ptr<BattleManager> self,
-                                                 std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
   co_await attack;
@@ -112,11 +108,7 @@ Engine::Task<void> BattleManager::RunPlainAttack(std::shared_ptr<BattleManager> 
 }
 
 Engine::Task<void> BattleManager::DoFallbackAction(std::shared_ptr<UnitActor> unitActor, int slotIndex) {
-  return RunFallbackAction(Engine::SharedOf(this), std::move(unitActor), slotIndex);
-}
-
-Engine::Task<void> BattleManager::RunFallbackAction(std::shared_ptr<BattleManager> self,
-                                                    std::shared_ptr<UnitActor> unitActor, int slotIndex) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (unitActor && unitActor->TotalAttack() >= 1) {
     Engine::Task<void> attack = self->AtttackToEnemy(unitActor);

@@ -86,9 +86,8 @@ void BattleManager::SetBox(int slot, bool active) {
 
 // ---------------------------------------------------------------- one spin
 
-Engine::Task<void> BattleManager::StartBattle() { return RunStartBattle(Engine::SharedOf(this)); }
-
-Engine::Task<void> BattleManager::RunStartBattle(std::shared_ptr<BattleManager> self) {
+Engine::Task<void> BattleManager::StartBattle() {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   self->ClearSaleUI();
   if (UnitManager* board = self->unitManager.Get()) board->ClearBox();
@@ -123,10 +122,7 @@ int BattleManager::GetCircleCount() const {
 }
 
 Engine::Task<void> BattleManager::ExecuteCircleAnimation(std::vector<int> unitList) {
-  return RunCircleAnimation(Engine::SharedOf(this), std::move(unitList));
-}
-
-Engine::Task<void> BattleManager::RunCircleAnimation(std::shared_ptr<BattleManager> self, std::vector<int> unitList) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   for (size_t i = 0; i < unitList.size(); ++i) {
     const int start = i == 0 ? 0 : unitList[i - 1];
@@ -137,11 +133,7 @@ Engine::Task<void> BattleManager::RunCircleAnimation(std::shared_ptr<BattleManag
 }
 
 Engine::Task<void> BattleManager::DoCircleAround(int startSlot, int endSlot, int circleCount) {
-  return RunCircleAround(Engine::SharedOf(this), startSlot, endSlot, circleCount);
-}
-
-Engine::Task<void> BattleManager::RunCircleAround(std::shared_ptr<BattleManager> self, int startSlot, int endSlot,
-                                                  int circleCount) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (startSlot < 0 || startSlot >= PlayerDB::WheelSlots || endSlot < 0 || endSlot >= PlayerDB::WheelSlots) {
     Engine::Log::Error("转盘动画的格子超出范围：" + std::to_string(startSlot) + " -> " + std::to_string(endSlot));
@@ -160,9 +152,8 @@ Engine::Task<void> BattleManager::RunCircleAround(std::shared_ptr<BattleManager>
   self->SetBox(endSlot, true);
 }
 
-Engine::Task<int> BattleManager::DoOneStep(int slot) { return RunOneStep(Engine::SharedOf(this), slot); }
-
-Engine::Task<int> BattleManager::RunOneStep(std::shared_ptr<BattleManager> self, int slot) {
+Engine::Task<int> BattleManager::DoOneStep(int slot) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   const int next = slot + 1 >= PlayerDB::WheelSlots ? 0 : slot + 1;
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
@@ -181,10 +172,7 @@ Engine::Task<int> BattleManager::RunOneStep(std::shared_ptr<BattleManager> self,
 }
 
 Engine::Task<void> BattleManager::ExecuteUnitAttackSequence(std::vector<int> unitList) {
-  return RunAttackSequence(Engine::SharedOf(this), std::move(unitList));
-}
-
-Engine::Task<void> BattleManager::RunAttackSequence(std::shared_ptr<BattleManager> self, std::vector<int> unitList) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (self->isExtraAttackRound.IsSet()) self->ApplyPagodaExtraAttackPassive();
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
@@ -203,13 +191,14 @@ Engine::Task<void> BattleManager::RunAttackSequence(std::shared_ptr<BattleManage
       Engine::Task<void> acting = self->ExecuteUnitAttack(unit, slot, unitList);
       co_await acting;
     } else {
-      Engine::Task<void> pause = RunEmptySlot(self, slot);
+      Engine::Task<void> pause = self->RunEmptySlot(slot);
       co_await pause;
     }
   }
 }
 
-Engine::Task<void> BattleManager::RunEmptySlot(std::shared_ptr<BattleManager> self, int slot) {
+Engine::Task<void> BattleManager::RunEmptySlot(int slot) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   co_await Engine::Delay(EmptySlotPauseMs);
   self->SetBox(slot, false);
@@ -219,11 +208,11 @@ Engine::Task<void> BattleManager::RunEmptySlot(std::shared_ptr<BattleManager> se
 
 Engine::Task<void> BattleManager::AtttackToEnemy(std::shared_ptr<UnitActor> unitActor) {
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
-  return LungeAtEnemy(unitActor, [self, unitActor] { return RunBasicHit(self, unitActor); });
+  return LungeAtEnemy(unitActor, [self, unitActor] { return self->RunBasicHit(unitActor); });
 }
 
-Engine::Task<void> BattleManager::RunBasicHit(std::shared_ptr<BattleManager> self,
-                                              std::shared_ptr<UnitActor> unitActor) {
+Engine::Task<void> BattleManager::RunBasicHit(std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   // The damage as it stands at the hit: a debuff landing during the lunge counts.
   const int64_t damage = unitActor ? self->ActualDamage(*unitActor) : 0;
   Engine::Task<void> hit = DamageEnemy(damage);
@@ -231,11 +220,7 @@ Engine::Task<void> BattleManager::RunBasicHit(std::shared_ptr<BattleManager> sel
 }
 
 Engine::Task<void> BattleManager::LungeAtEnemy(std::shared_ptr<UnitActor> unitActor, Attacking::HitAction hit) {
-  return RunLunge(Engine::SharedOf(this), std::move(unitActor), std::move(hit));
-}
-
-Engine::Task<void> BattleManager::RunLunge(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
-                                           Attacking::HitAction hit) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Ref<Engine::Node> picture;
   if (UnitManager* board = self->unitManager.Get(); board && unitActor) {
@@ -278,9 +263,8 @@ Engine::Task<void> BattleManager::RunDamageEnemy(int64_t damage) {
 
 // ---------------------------------------------------------------- turns
 
-Engine::Task<void> BattleManager::EnemyTurn() { return RunEnemyTurn(Engine::SharedOf(this)); }
-
-Engine::Task<void> BattleManager::RunEnemyTurn(std::shared_ptr<BattleManager> self) {
+Engine::Task<void> BattleManager::EnemyTurn() {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
   std::shared_ptr<GameData> turns = logic->gameData;
@@ -346,10 +330,11 @@ void BattleManager::ShowResultUI(bool isVictory) {
   if (!matrix || matrix->isShowingResult) return;
   matrix->BeginShowingResult();
   if (UnitManager* board = unitManager.Get()) board->ClearBox();
-  RunShowResult(Engine::SharedOf(this), isVictory).Forget();
+  RunShowResult(isVictory).Forget();
 }
 
-Engine::Task<void> BattleManager::RunShowResult(std::shared_ptr<BattleManager> self, bool isVictory) {
+Engine::Task<void> BattleManager::RunShowResult(bool isVictory) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<Matrix> matrix = LiveMatrix();
   std::string failure;
@@ -401,9 +386,8 @@ Engine::Task<void> BattleManager::RunShowResult(std::shared_ptr<BattleManager> s
   matrix->CheckIsBattleEnded();
 }
 
-Engine::Task<void> BattleManager::GiveVictoryCoinReward() { return RunVictoryCoinReward(Engine::SharedOf(this)); }
-
-Engine::Task<void> BattleManager::RunVictoryCoinReward(std::shared_ptr<BattleManager> self) {
+Engine::Task<void> BattleManager::GiveVictoryCoinReward() {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
   std::shared_ptr<PlayerDB> player = logic->playerDB;

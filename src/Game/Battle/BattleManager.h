@@ -262,42 +262,15 @@ class BattleManager : public Engine::Component {
   void SetBox(int slot, bool active);
 
  private:
-  static Engine::Task<void> RunStartBattle(std::shared_ptr<BattleManager> self);
-  static Engine::Task<void> RunCircleAnimation(std::shared_ptr<BattleManager> self, std::vector<int> unitList);
-  static Engine::Task<void> RunCircleAround(std::shared_ptr<BattleManager> self, int startSlot, int endSlot,
-                                            int circleCount);
-  static Engine::Task<int> RunOneStep(std::shared_ptr<BattleManager> self, int slot);
-  static Engine::Task<void> RunAttackSequence(std::shared_ptr<BattleManager> self, std::vector<int> unitList);
-  static Engine::Task<void> RunEmptySlot(std::shared_ptr<BattleManager> self, int slot);
-  static Engine::Task<void> RunLunge(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
-                                     Attacking::HitAction hit);
-  static Engine::Task<void> RunBasicHit(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> RunEmptySlot(int slot);
+  Engine::Task<void> RunBasicHit(std::shared_ptr<UnitActor> unitActor);
   static Engine::Task<void> RunDamageEnemy(int64_t damage);
-  static Engine::Task<void> RunEnemyTurn(std::shared_ptr<BattleManager> self);
-  static Engine::Task<void> RunShowResult(std::shared_ptr<BattleManager> self, bool isVictory);
-  static Engine::Task<void> RunVictoryCoinReward(std::shared_ptr<BattleManager> self);
-  static Engine::Task<void> RunButterflyKnife(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
-                                              std::vector<int> unitList);
-  static Engine::Task<void> RunFlamehammerAction(std::shared_ptr<BattleManager> self,
-                                                 std::shared_ptr<UnitActor> unitActor);
-  static Engine::Task<void> RunBlazingFlame(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
-  static Engine::Task<void> RunSavageFang(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
+  Engine::Task<void> RunShowResult(bool isVictory);
   // Goldhog (strikes only with an attack of 1 or more) and ThrowingKnife: strike, then coins.
-  static Engine::Task<void> RunCoinAction(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
-                                          bool onlyWithAttack);
-  static Engine::Task<void> RunChest(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
-  static Engine::Task<void> RunCrossbow(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
-  static Engine::Task<void> RunGiveRandomRelic(std::shared_ptr<BattleManager> self);
-  static Engine::Task<void> RunSoftWhip(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
-  static Engine::Task<void> RunFireLance(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
-  static Engine::Task<void> RunMysticGourd(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
-                                           int slotIndex);
+  Engine::Task<void> RunCoinAction(std::shared_ptr<UnitActor> unitActor, bool onlyWithAttack);
+  Engine::Task<void> RunChest(std::shared_ptr<UnitActor> unitActor);
   // The gourd at `slotIndex` replaced by a new one-star unit of `id`.
-  static Engine::Task<void> RunGrowGourd(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> gourd,
-                                         int slotIndex, UnitId id);
-  static Engine::Task<void> RunPlainAttack(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor);
-  static Engine::Task<void> RunFallbackAction(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor,
-                                              int slotIndex);
+  Engine::Task<void> RunGrowGourd(std::shared_ptr<UnitActor> gourd, int slotIndex, UnitId id);
 
   // The victory whose coin reward was paid (run record, level): a retried hand-off pays nothing more.
   std::pair<const PlayerDB*, int> rewardedVictory_{nullptr, 0};

@@ -184,11 +184,7 @@ void BattleManager::ApplyDragonCannonPassive(const UnitActor& selectedCannon) {
 // ---------------------------------------------------------------- ButterflyKnife
 
 Engine::Task<void> BattleManager::DoButterflyKnife(std::shared_ptr<UnitActor> unitActor, std::vector<int> unitList) {
-  return RunButterflyKnife(Engine::SharedOf(this), std::move(unitActor), std::move(unitList));
-}
-
-Engine::Task<void> BattleManager::RunButterflyKnife(std::shared_ptr<BattleManager> self,
-                                                    std::shared_ptr<UnitActor> unitActor, std::vector<int> unitList) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
   co_await attack;
@@ -230,11 +226,7 @@ void BattleManager::ApplyRangersDamageBoost(const std::vector<int>& selectedUnit
 // ---------------------------------------------------------------- Flamehammer
 
 Engine::Task<void> BattleManager::DoFlamehammer(std::shared_ptr<UnitActor> unitActor) {
-  return RunFlamehammerAction(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::RunFlamehammerAction(std::shared_ptr<BattleManager> self,
-                                                       std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   // The raise lands when its fly text ends; the hammer's own hit reads the amplification then.
   Engine::Task<void> debuff = self->ApplyFlamehammerDamageMultiplier(unitActor);
@@ -246,11 +238,7 @@ Engine::Task<void> BattleManager::RunFlamehammerAction(std::shared_ptr<BattleMan
 // ---------------------------------------------------------------- BlazingFlame
 
 Engine::Task<void> BattleManager::DoBlazingFlame(std::shared_ptr<UnitActor> unitActor) {
-  return RunBlazingFlame(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::RunBlazingFlame(std::shared_ptr<BattleManager> self,
-                                                  std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   if (player) {
@@ -283,11 +271,7 @@ Engine::Task<void> BattleManager::RunBlazingFlame(std::shared_ptr<BattleManager>
 // ---------------------------------------------------------------- SavageFang
 
 Engine::Task<void> BattleManager::DoSavageFang(std::shared_ptr<UnitActor> unitActor) {
-  return RunSavageFang(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::RunSavageFang(std::shared_ptr<BattleManager> self,
-                                                std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   const int lost = player ? Saturating::Sub(player->HealthMax(), player->Health()) : 0;

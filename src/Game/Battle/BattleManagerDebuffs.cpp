@@ -89,76 +89,6 @@ std::string PerUnitAmp(const char* kind, const UnitActor& unit, int value) {
 }
 std::string Counts(int count) { return "，倚天剑触发" + S(count) + "次，屠龙刀触发" + S(count) + "次"; }
 
-Engine::Task<void> RunWolfbane(std::shared_ptr<BattleManager> self, int hurtValue) {
-  co_await Engine::BindTo(self.get());
-  std::vector<Engine::Task<void>> flies;
-  int total = 0;
-  int count = 0;
-  for (const std::shared_ptr<UnitActor>& wolfbane : UnitsOf(UnitId::Wolfbane)) {
-    const int reduction = UnitDetailMgr::WolfbaneEnemyAttackReduction(*wolfbane);
-    total = Saturating::Add(total, reduction);
-    ++count;
-    flies.push_back(self->DoFlyAttackReductionAndApply(BattleWheel::SlotNode(*self, wolfbane->posIndex), reduction));
-    Engine::Log::Info("狼牙棒被动技能：" + S(wolfbane->star) + "星狼牙棒降低敌人" + S(reduction) + "点攻击力");
-  }
-  Engine::Task<void> landed = Engine::WhenAll(std::move(flies));
-  co_await landed;
-  if (total <= 0) co_return;
-  Engine::Task<void> effects = NegativeEffects(self, count);
-  co_await effects;
-  Engine::Log::Info("狼牙棒被动技能总计：主角受伤" + S(hurtValue) + "点，敌人攻击力-" + S(total) +
-                    "，当前敌人攻击力：" + S(EnemyAttack()) + Counts(count));
-}
-
-Engine::Task<void> RunFlamehammer(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> hammer) {
-  co_await Engine::BindTo(self.get());
-  if (!hammer) co_return;
-  const int value = UnitDetailMgr::FlamehammerDamageAmplification(*hammer);
-  if (std::shared_ptr<EnemyDB> enemy = Enemy()) enemy->AddDmgAmp(value, hammer->posIndex);
-  Engine::Task<void> effects = NegativeEffects(self, 1);
-  co_await effects;
-  Engine::Log::Info("赤焰战锤被动技能：" + S(hammer->star) + "星赤焰战锤增加敌人受到伤害提升+" + S(value) +
-                    "%，当前总伤害增幅：" + S(EnemyDmgAmp()) + "%" + Counts(1));
-}
-
-Engine::Task<void> RunFrostSpearCounter(std::shared_ptr<BattleManager> self) {
-  co_await Engine::BindTo(self.get());
-  const int threshold = UnitDetailMgr::FrostSpearRotationThreshold();
-  // The spears are handled one after another; each place is read when the walk reaches it.
-  for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
-    std::shared_ptr<UnitActor> spear = BattleWheel::UnitAt(slot);
-    if (!BattleWheel::Is(spear.get(), UnitId::FrostSpear)) continue;
-    spear->extraData = Saturating::Add(spear->extraData, 1);
-    Engine::Log::Info("玄冰枪被动技能：旋转计数+1，当前累计：" + S(spear->extraData) + "/" + S(threshold));
-    if (spear->extraData < threshold) continue;
-    spear->extraData = 0;
-    Engine::Task<void> reduction = self->ApplyFrostSpearEnemyAttackReduction(spear);
-    co_await reduction;
-    Engine::Log::Info("玄冰枪被动技能触发：累计旋转达到阈值，敌人攻击力减少！计数重置为0");
-  }
-}
-
-Engine::Task<void> RunFrostSpearReduction(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> spear) {
-  co_await Engine::BindTo(self.get());
-  if (!spear) co_return;
-  const int value = UnitDetailMgr::FrostSpearAttackReduction(*spear);
-  Engine::Task<void> landed = self->DoFlyAttackReductionAndApply(BattleWheel::SlotNode(*self, spear->posIndex), value);
-  co_await landed;
-  Engine::Task<void> effects = NegativeEffects(self, 1);
-  co_await effects;
-  Engine::Log::Info("玄冰枪被动技能：" + S(spear->star) + "星玄冰枪减少敌人攻击力" + S(value) + "，当前敌人攻击力：" +
-                    S(EnemyAttack()) + Counts(1));
-}
-
-Engine::Task<void> RunHeavenBlades(std::shared_ptr<BattleManager> self) {
-  co_await Engine::BindTo(self.get());
-  std::vector<std::shared_ptr<UnitActor>> marked = BattleWheel::CountTowardsThreshold(
-      UnitId::HeavenBlade, 1, &UnitDetailMgr::HeavenBladeNegativeEffectThreshold,
-      "倚天剑被动技能：负面效果计数+1，当前累计：", "倚天剑被动技能触发：负面效果达到阈值，准备攻击敌人！计数重置为0");
-  Engine::Task<void> strikes = BattleWheel::StrikeInTurn(self, std::move(marked));
-  co_await strikes;
-}
-
 }  // namespace
 
 Engine::Task<void> BattleManager::ApplyBeastShieldSelfDamage() {
@@ -201,23 +131,78 @@ Engine::Task<void> BattleManager::ApplyFlyingClawDamageAmplification(int hurtVal
 }
 
 Engine::Task<void> BattleManager::ApplyWolfbaneEnemyAttackReduction(int hurtValue) {
-  return RunWolfbane(Engine::SharedOf(this), hurtValue);
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
+  co_await Engine::BindTo(self.get());
+  std::vector<Engine::Task<void>> flies;
+  int total = 0;
+  int count = 0;
+  for (const std::shared_ptr<UnitActor>& wolfbane : UnitsOf(UnitId::Wolfbane)) {
+    const int reduction = UnitDetailMgr::WolfbaneEnemyAttackReduction(*wolfbane);
+    total = Saturating::Add(total, reduction);
+    ++count;
+    flies.push_back(self->DoFlyAttackReductionAndApply(BattleWheel::SlotNode(*self, wolfbane->posIndex), reduction));
+    Engine::Log::Info("狼牙棒被动技能：" + S(wolfbane->star) + "星狼牙棒降低敌人" + S(reduction) + "点攻击力");
+  }
+  Engine::Task<void> landed = Engine::WhenAll(std::move(flies));
+  co_await landed;
+  if (total <= 0) co_return;
+  Engine::Task<void> effects = NegativeEffects(self, count);
+  co_await effects;
+  Engine::Log::Info("狼牙棒被动技能总计：主角受伤" + S(hurtValue) + "点，敌人攻击力-" + S(total) +
+                    "，当前敌人攻击力：" + S(EnemyAttack()) + Counts(count));
 }
 
-Engine::Task<void> BattleManager::ApplyFlamehammerDamageMultiplier(std::shared_ptr<UnitActor> unitActor) {
-  return RunFlamehammer(Engine::SharedOf(this), std::move(unitActor));
+Engine::Task<void> BattleManager::ApplyFlamehammerDamageMultiplier(std::shared_ptr<UnitActor> hammer) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
+  co_await Engine::BindTo(self.get());
+  if (!hammer) co_return;
+  const int value = UnitDetailMgr::FlamehammerDamageAmplification(*hammer);
+  if (std::shared_ptr<EnemyDB> enemy = Enemy()) enemy->AddDmgAmp(value, hammer->posIndex);
+  Engine::Task<void> effects = NegativeEffects(self, 1);
+  co_await effects;
+  Engine::Log::Info("赤焰战锤被动技能：" + S(hammer->star) + "星赤焰战锤增加敌人受到伤害提升+" + S(value) +
+                    "%，当前总伤害增幅：" + S(EnemyDmgAmp()) + "%" + Counts(1));
 }
 
 Engine::Task<void> BattleManager::ApplyFrostSpearRotationCounter() {
-  return RunFrostSpearCounter(Engine::SharedOf(this));
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
+  co_await Engine::BindTo(self.get());
+  const int threshold = UnitDetailMgr::FrostSpearRotationThreshold();
+  // The spears are handled one after another; each place is read when the walk reaches it.
+  for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
+    std::shared_ptr<UnitActor> spear = BattleWheel::UnitAt(slot);
+    if (!BattleWheel::Is(spear.get(), UnitId::FrostSpear)) continue;
+    spear->extraData = Saturating::Add(spear->extraData, 1);
+    Engine::Log::Info("玄冰枪被动技能：旋转计数+1，当前累计：" + S(spear->extraData) + "/" + S(threshold));
+    if (spear->extraData < threshold) continue;
+    spear->extraData = 0;
+    Engine::Task<void> reduction = self->ApplyFrostSpearEnemyAttackReduction(spear);
+    co_await reduction;
+    Engine::Log::Info("玄冰枪被动技能触发：累计旋转达到阈值，敌人攻击力减少！计数重置为0");
+  }
 }
 
-Engine::Task<void> BattleManager::ApplyFrostSpearEnemyAttackReduction(std::shared_ptr<UnitActor> frostSpear) {
-  return RunFrostSpearReduction(Engine::SharedOf(this), std::move(frostSpear));
+Engine::Task<void> BattleManager::ApplyFrostSpearEnemyAttackReduction(std::shared_ptr<UnitActor> spear) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
+  co_await Engine::BindTo(self.get());
+  if (!spear) co_return;
+  const int value = UnitDetailMgr::FrostSpearAttackReduction(*spear);
+  Engine::Task<void> landed = self->DoFlyAttackReductionAndApply(BattleWheel::SlotNode(*self, spear->posIndex), value);
+  co_await landed;
+  Engine::Task<void> effects = NegativeEffects(self, 1);
+  co_await effects;
+  Engine::Log::Info("玄冰枪被动技能：" + S(spear->star) + "星玄冰枪减少敌人攻击力" + S(value) + "，当前敌人攻击力：" +
+                    S(EnemyAttack()) + Counts(1));
 }
 
 Engine::Task<void> BattleManager::ApplyHeavenBladeNegativeEffectCounter() {
-  return RunHeavenBlades(Engine::SharedOf(this));
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
+  co_await Engine::BindTo(self.get());
+  std::vector<std::shared_ptr<UnitActor>> marked = BattleWheel::CountTowardsThreshold(
+      UnitId::HeavenBlade, 1, &UnitDetailMgr::HeavenBladeNegativeEffectThreshold,
+      "倚天剑被动技能：负面效果计数+1，当前累计：", "倚天剑被动技能触发：负面效果达到阈值，准备攻击敌人！计数重置为0");
+  Engine::Task<void> strikes = BattleWheel::StrikeInTurn(self, std::move(marked));
+  co_await strikes;
 }
 
 void BattleManager::ApplyDragonSlayerNegativeEffectPassive() {

@@ -59,15 +59,15 @@ const ChestKind& ChestOf(UnitId id) {
 // ---------------------------------------------------------------- coins
 
 Engine::Task<void> BattleManager::DoGoldhog(std::shared_ptr<UnitActor> unitActor) {
-  return RunCoinAction(Engine::SharedOf(this), std::move(unitActor), true);
+  return RunCoinAction(std::move(unitActor), true);
 }
 
 Engine::Task<void> BattleManager::DoThrowingKnife(std::shared_ptr<UnitActor> unitActor) {
-  return RunCoinAction(Engine::SharedOf(this), std::move(unitActor), false);
+  return RunCoinAction(std::move(unitActor), false);
 }
 
-Engine::Task<void> BattleManager::RunCoinAction(std::shared_ptr<BattleManager> self,
-                                                std::shared_ptr<UnitActor> unitActor, bool onlyWithAttack) {
+Engine::Task<void> BattleManager::RunCoinAction(std::shared_ptr<UnitActor> unitActor, bool onlyWithAttack) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   // A Goldhog's catalogue attack is 0: it strikes only once something has raised it.
   if (!onlyWithAttack || unitActor->TotalAttack() >= 1) {
@@ -82,18 +82,19 @@ Engine::Task<void> BattleManager::RunCoinAction(std::shared_ptr<BattleManager> s
 // ---------------------------------------------------------------- chests
 
 Engine::Task<void> BattleManager::DoTinyChest(std::shared_ptr<UnitActor> unitActor) {
-  return RunChest(Engine::SharedOf(this), std::move(unitActor));
+  return RunChest(std::move(unitActor));
 }
 
 Engine::Task<void> BattleManager::DoTreasureChest(std::shared_ptr<UnitActor> unitActor) {
-  return RunChest(Engine::SharedOf(this), std::move(unitActor));
+  return RunChest(std::move(unitActor));
 }
 
 Engine::Task<void> BattleManager::DoGrandChest(std::shared_ptr<UnitActor> unitActor) {
-  return RunChest(Engine::SharedOf(this), std::move(unitActor));
+  return RunChest(std::move(unitActor));
 }
 
-Engine::Task<void> BattleManager::RunChest(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unitActor) {
+Engine::Task<void> BattleManager::RunChest(std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   const ChestKind& kind = ChestOf(unitActor->oneUnit->unitId);
   // The coins and the coin-gain reactions they start come before the roll.
@@ -121,11 +122,7 @@ Engine::Task<void> BattleManager::RunChest(std::shared_ptr<BattleManager> self, 
 // ---------------------------------------------------------------- Crossbow
 
 Engine::Task<void> BattleManager::DoCrossbow(std::shared_ptr<UnitActor> unitActor) {
-  return RunCrossbow(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::RunCrossbow(std::shared_ptr<BattleManager> self,
-                                              std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
   co_await attack;
@@ -156,9 +153,8 @@ bool BattleManager::TryConsumeGoldhog(const UnitActor& crossbow) {
 
 // ---------------------------------------------------------------- the random relic
 
-Engine::Task<void> BattleManager::GiveRandomRelic() { return RunGiveRandomRelic(Engine::SharedOf(this)); }
-
-Engine::Task<void> BattleManager::RunGiveRandomRelic(std::shared_ptr<BattleManager> self) {
+Engine::Task<void> BattleManager::GiveRandomRelic() {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   if (!player) co_return;
@@ -187,11 +183,7 @@ Engine::Task<void> BattleManager::RunGiveRandomRelic(std::shared_ptr<BattleManag
 // ---------------------------------------------------------------- summons
 
 Engine::Task<void> BattleManager::DoSoftWhip(std::shared_ptr<UnitActor> unitActor) {
-  return RunSoftWhip(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::RunSoftWhip(std::shared_ptr<BattleManager> self,
-                                              std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
   co_await attack;
@@ -215,11 +207,7 @@ Engine::Task<void> BattleManager::RunSoftWhip(std::shared_ptr<BattleManager> sel
 }
 
 Engine::Task<void> BattleManager::DoFireLance(std::shared_ptr<UnitActor> unitActor) {
-  return RunFireLance(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::RunFireLance(std::shared_ptr<BattleManager> self,
-                                               std::shared_ptr<UnitActor> unitActor) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
   co_await attack;
@@ -257,25 +245,21 @@ std::vector<UnitId> BattleManager::GetMysticSectUnitsByQualityRange(int gourdSta
 }
 
 Engine::Task<void> BattleManager::DoMysticGourd(std::shared_ptr<UnitActor> unitActor, int slotIndex) {
-  return RunMysticGourd(Engine::SharedOf(this), std::move(unitActor), slotIndex);
-}
-
-Engine::Task<void> BattleManager::RunMysticGourd(std::shared_ptr<BattleManager> self,
-                                                 std::shared_ptr<UnitActor> unitActor, int slotIndex) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
   co_await attack;
   std::vector<UnitId> candidates = GetMysticSectUnitsByQualityRange(unitActor->star);
   if (!candidates.empty()) {
     const UnitId id = candidates[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
-    Engine::Task<void> growing = RunGrowGourd(self, unitActor, slotIndex, id);
+    Engine::Task<void> growing = self->RunGrowGourd(unitActor, slotIndex, id);
     co_await growing;
   }
   self->SetBox(slotIndex, false);
 }
 
-Engine::Task<void> BattleManager::RunGrowGourd(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> gourd,
-                                               int slotIndex, UnitId id) {
+Engine::Task<void> BattleManager::RunGrowGourd(std::shared_ptr<UnitActor> gourd, int slotIndex, UnitId id) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = BattleWheel::Player();
   UnitManager* board = self->unitManager.Get();

@@ -43,7 +43,10 @@ void RestoreMarkers(BattleManager& battle, const std::vector<bool>& saved) {
   if (UnitManager* board = battle.unitManager.Get()) board->RestoreBoxStates(&saved);
 }
 
-Engine::Task<void> RunOracleDisc(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> disc) {
+}  // namespace
+
+Engine::Task<void> BattleManager::DoOracleDisc(std::shared_ptr<UnitActor> disc) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (!disc) co_return;
   // Its catalogue attack is 0: it strikes only once raised.
@@ -56,7 +59,8 @@ Engine::Task<void> RunOracleDisc(std::shared_ptr<BattleManager> self, std::share
   self->SetBox(disc->posIndex, false);
 }
 
-Engine::Task<void> RunOracleDiscRound(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> disc) {
+Engine::Task<void> BattleManager::TriggerOracleDiscExtraAttack(std::shared_ptr<UnitActor> disc) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (!disc) co_return;
   const int maxCount = UnitDetailMgr::OracleDiscExtraAttackUnits(*disc);
@@ -73,7 +77,8 @@ Engine::Task<void> RunOracleDiscRound(std::shared_ptr<BattleManager> self, std::
   RestoreMarkers(*self, saved);
 }
 
-Engine::Task<void> RunOracleDiscSequence(std::shared_ptr<BattleManager> self, std::vector<int> unitList) {
+Engine::Task<void> BattleManager::ExecuteOracleDiscExtraAttack(std::vector<int> unitList) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (unitList.empty()) co_return;
   Engine::Log::Info("卦盘额外攻击：开始执行" + S(static_cast<int64_t>(unitList.size())) + "个单位的攻击");
@@ -84,7 +89,12 @@ Engine::Task<void> RunOracleDiscSequence(std::shared_ptr<BattleManager> self, st
   co_await sequence;
 }
 
-Engine::Task<void> RunGearMatrixRounds(std::shared_ptr<BattleManager> self) {
+std::vector<int> BattleManager::GetNonOracleDiscUnits() const { return OpenSlotsWithUnitsBut(UnitId::OracleDisc); }
+
+std::vector<int> BattleManager::GetNonGearMatrixUnits() const { return OpenSlotsWithUnitsBut(UnitId::GearMatrix); }
+
+Engine::Task<void> BattleManager::ApplyGearMatrixSummonPassive() {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   // The matrices are listed once, before the first round.
   std::vector<std::shared_ptr<UnitActor>> matrices;
@@ -111,26 +121,6 @@ Engine::Task<void> RunGearMatrixRounds(std::shared_ptr<BattleManager> self) {
     RestoreMarkers(*self, saved);
   }
 }
-
-}  // namespace
-
-Engine::Task<void> BattleManager::DoOracleDisc(std::shared_ptr<UnitActor> unitActor) {
-  return RunOracleDisc(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::TriggerOracleDiscExtraAttack(std::shared_ptr<UnitActor> unitActor) {
-  return RunOracleDiscRound(Engine::SharedOf(this), std::move(unitActor));
-}
-
-Engine::Task<void> BattleManager::ExecuteOracleDiscExtraAttack(std::vector<int> unitList) {
-  return RunOracleDiscSequence(Engine::SharedOf(this), std::move(unitList));
-}
-
-std::vector<int> BattleManager::GetNonOracleDiscUnits() const { return OpenSlotsWithUnitsBut(UnitId::OracleDisc); }
-
-std::vector<int> BattleManager::GetNonGearMatrixUnits() const { return OpenSlotsWithUnitsBut(UnitId::GearMatrix); }
-
-Engine::Task<void> BattleManager::ApplyGearMatrixSummonPassive() { return RunGearMatrixRounds(Engine::SharedOf(this)); }
 
 std::vector<int> BattleManager::SelectRandomUnits(std::vector<int> sourceUnits, int maxCount) {
   if (sourceUnits.empty() || maxCount < 1) return {};

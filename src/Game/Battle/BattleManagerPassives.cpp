@@ -38,7 +38,12 @@ std::string HealthOf(const PlayerDB& player) {
   return std::to_string(player.Health()) + "/" + std::to_string(player.HealthMax());
 }
 
-Engine::Task<void> FlyHeal(std::shared_ptr<BattleManager> self, Engine::Ref<Engine::Node> start, int healValue) {
+}  // namespace
+
+// ---------------------------------------------------------------- fly-and-apply helpers
+
+Engine::Task<void> BattleManager::DoFlyHealthAndAddHealth(Engine::Ref<Engine::Node> start, int healValue) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = GameLogic::Instance()->playerDB;
   Engine::Task<void> flying = FloatingMgr::Instance()->FlyHealthText(start, kFlyStart, self->one, Plus(healValue));
@@ -49,7 +54,8 @@ Engine::Task<void> FlyHeal(std::shared_ptr<BattleManager> self, Engine::Ref<Engi
                     HealthOf(*player));
 }
 
-Engine::Task<void> FlyShield(std::shared_ptr<BattleManager> self, Engine::Ref<Engine::Node> start, int shieldValue) {
+Engine::Task<void> BattleManager::DoFlyShieldAndAddShield(Engine::Ref<Engine::Node> start, int shieldValue) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = GameLogic::Instance()->playerDB;
   Engine::Task<void> flying = FloatingMgr::Instance()->FlyShieldText(start, kFlyStart, self->one, Plus(shieldValue));
@@ -57,8 +63,8 @@ Engine::Task<void> FlyShield(std::shared_ptr<BattleManager> self, Engine::Ref<En
   if (player) player->AddShield(shieldValue);
 }
 
-Engine::Task<void> FlyAttackReduction(std::shared_ptr<BattleManager> self, Engine::Ref<Engine::Node> start,
-                                      int reductionValue) {
+Engine::Task<void> BattleManager::DoFlyAttackReductionAndApply(Engine::Ref<Engine::Node> start, int reductionValue) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<EnemyDB> enemy = GameLogic::Instance()->enemyDB;
   Engine::Task<void> flying =
@@ -68,8 +74,8 @@ Engine::Task<void> FlyAttackReduction(std::shared_ptr<BattleManager> self, Engin
   if (enemy) enemy->SetAttack(Saturating::Sub(enemy->Attack(), reductionValue));
 }
 
-Engine::Task<void> FlyHealthDamage(std::shared_ptr<BattleManager> self, Engine::Ref<Engine::Node> start,
-                                   int damageValue) {
+Engine::Task<void> BattleManager::DoFlyHealthDamageAndApply(Engine::Ref<Engine::Node> start, int damageValue) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = GameLogic::Instance()->playerDB;
   Engine::Task<void> flying = FloatingMgr::Instance()->FlyHealthText(start, kFlyStart, self->one, Minus(damageValue));
@@ -86,7 +92,8 @@ Engine::Task<void> FlyHealthDamage(std::shared_ptr<BattleManager> self, Engine::
                     HealthOf(*player));
 }
 
-Engine::Task<void> FlyCoins(std::shared_ptr<BattleManager> self, std::shared_ptr<UnitActor> unit) {
+Engine::Task<void> BattleManager::FlyCoinToPlayer(std::shared_ptr<UnitActor> unit) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = GameLogic::Instance()->playerDB;
   if (!unit) co_return;
@@ -97,31 +104,6 @@ Engine::Task<void> FlyCoins(std::shared_ptr<BattleManager> self, std::shared_ptr
   if (!player) co_return;
   Engine::Task<void> gain = player->AddCoin(coins);
   co_await gain;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- fly-and-apply helpers
-
-Engine::Task<void> BattleManager::DoFlyHealthAndAddHealth(Engine::Ref<Engine::Node> startTrans, int healValue) {
-  return FlyHeal(Engine::SharedOf(this), std::move(startTrans), healValue);
-}
-
-Engine::Task<void> BattleManager::DoFlyShieldAndAddShield(Engine::Ref<Engine::Node> startTrans, int shieldValue) {
-  return FlyShield(Engine::SharedOf(this), std::move(startTrans), shieldValue);
-}
-
-Engine::Task<void> BattleManager::DoFlyAttackReductionAndApply(Engine::Ref<Engine::Node> startTrans,
-                                                               int reductionValue) {
-  return FlyAttackReduction(Engine::SharedOf(this), std::move(startTrans), reductionValue);
-}
-
-Engine::Task<void> BattleManager::DoFlyHealthDamageAndApply(Engine::Ref<Engine::Node> startTrans, int damageValue) {
-  return FlyHealthDamage(Engine::SharedOf(this), std::move(startTrans), damageValue);
-}
-
-Engine::Task<void> BattleManager::FlyCoinToPlayer(std::shared_ptr<UnitActor> unitActor) {
-  return FlyCoins(Engine::SharedOf(this), std::move(unitActor));
 }
 
 // ---------------------------------------------------------------- dispatchers
@@ -139,7 +121,10 @@ PhaseScope PassiveWindow() {
   return matrix ? matrix->Hold(Matrix::Phase::PassiveSkill) : PhaseScope();
 }
 
-Engine::Task<void> RunCoinChangeAdd(std::shared_ptr<BattleManager> self, int prevCoin, int nowCoin) {
+}  // namespace
+
+Engine::Task<void> BattleManager::OnCoinChangeAdd(int prevCoin, int nowCoin) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   PhaseScope window = PassiveWindow();
   Engine::Task<void> daggers = self->ApplyDaggerAddShield(prevCoin, nowCoin);
@@ -151,7 +136,8 @@ Engine::Task<void> RunCoinChangeAdd(std::shared_ptr<BattleManager> self, int pre
   self->ApplyToMeteorHammer(prevCoin, nowCoin);
 }
 
-Engine::Task<void> RunTurnStart(std::shared_ptr<BattleManager> self) {
+Engine::Task<void> BattleManager::OnTurnStart() {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix();
   if (matrix && matrix->IsBattleDefeat()) co_return;
@@ -164,7 +150,8 @@ Engine::Task<void> RunTurnStart(std::shared_ptr<BattleManager> self) {
   co_await blades;
 }
 
-Engine::Task<void> RunOnePKEnd(std::shared_ptr<BattleManager> self) {
+Engine::Task<void> BattleManager::OnOnePKEnd() {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   PhaseScope window = PassiveWindow();
   Engine::Task<void> axes = self->ApplyTwinAxesHeal();
@@ -173,7 +160,8 @@ Engine::Task<void> RunOnePKEnd(std::shared_ptr<BattleManager> self) {
   self->ApplyFrostSpearRotationCounter().Forget();
 }
 
-Engine::Task<void> RunPlayerIsHurt(std::shared_ptr<BattleManager> self, int hurtValue) {
+Engine::Task<void> BattleManager::OnPlayerIsHurt(int hurtValue) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   PhaseScope window = PassiveWindow();
   Engine::Task<void> scimitars = self->ApplyToScimitar(hurtValue);
@@ -189,7 +177,8 @@ Engine::Task<void> RunPlayerIsHurt(std::shared_ptr<BattleManager> self, int hurt
   co_await wolfbanes;
 }
 
-Engine::Task<void> RunUnitSummoned(std::shared_ptr<BattleManager> self, UnitId summonedUnitId, int summonedPosition) {
+Engine::Task<void> BattleManager::OnUnitSummonedPassiveSkills(UnitId summonedUnitId, int summonedPosition) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   PhaseScope window = PassiveWindow();
   Engine::Task<void> zithers = self->ApplySpiritZitherSummonPassive();
@@ -205,7 +194,10 @@ Engine::Task<void> RunUnitSummoned(std::shared_ptr<BattleManager> self, UnitId s
   co_await rounds;
 }
 
-Engine::Task<void> RunStormforkSell(std::shared_ptr<BattleManager> self, int soldUnitStar) {
+void BattleManager::OnUnitBought() { ApplySunsetBowPurchasePassive(); }
+
+Engine::Task<void> BattleManager::ApplyStormforkSellPassive(int soldUnitStar) {
+  std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::vector<Engine::Task<void>> flies;
   for (const std::shared_ptr<UnitActor>& fork : UnitsOf(UnitId::Stormfork)) {
@@ -217,30 +209,6 @@ Engine::Task<void> RunStormforkSell(std::shared_ptr<BattleManager> self, int sol
   }
   Engine::Task<void> all = Engine::WhenAll(std::move(flies));
   co_await all;
-}
-
-}  // namespace
-
-Engine::Task<void> BattleManager::OnCoinChangeAdd(int prevCoin, int nowCoin) {
-  return RunCoinChangeAdd(Engine::SharedOf(this), prevCoin, nowCoin);
-}
-
-Engine::Task<void> BattleManager::OnTurnStart() { return RunTurnStart(Engine::SharedOf(this)); }
-
-Engine::Task<void> BattleManager::OnOnePKEnd() { return RunOnePKEnd(Engine::SharedOf(this)); }
-
-Engine::Task<void> BattleManager::OnPlayerIsHurt(int hurtValue) {
-  return RunPlayerIsHurt(Engine::SharedOf(this), hurtValue);
-}
-
-Engine::Task<void> BattleManager::OnUnitSummonedPassiveSkills(UnitId summonedUnitId, int summonedPosition) {
-  return RunUnitSummoned(Engine::SharedOf(this), summonedUnitId, summonedPosition);
-}
-
-void BattleManager::OnUnitBought() { ApplySunsetBowPurchasePassive(); }
-
-Engine::Task<void> BattleManager::ApplyStormforkSellPassive(int soldUnitStar) {
-  return RunStormforkSell(Engine::SharedOf(this), soldUnitStar);
 }
 
 // ---------------------------------------------------------------- coin gain

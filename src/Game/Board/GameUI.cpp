@@ -137,7 +137,7 @@ void GameUI::Awake() {
   });
 }
 
-void GameUI::Start() { RunStart(Engine::SharedOf(this)).Forget(); }
+void GameUI::Start() { RunStart().Forget(); }
 
 bool GameUI::ActsUnderPopups(Engine::Vec2 design) const {
   const auto on = [&](const Engine::Node* node) {
@@ -188,9 +188,10 @@ void GameUI::OnDestroy() {
   pendingTurnChange_.Reset();
 }
 
-Engine::Task<void> GameUI::RunStart(std::shared_ptr<GameUI> self) {
+Engine::Task<void> GameUI::RunStart() {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   try {
-    Engine::Task<void> steps = RunStartSteps(self);
+    Engine::Task<void> steps = self->RunStartSteps();
     co_await steps;
   } catch (...) {
     self->Uncover();
@@ -200,7 +201,8 @@ Engine::Task<void> GameUI::RunStart(std::shared_ptr<GameUI> self) {
   self->startDone_.TrySetResult();
 }
 
-Engine::Task<void> GameUI::RunStartSteps(std::shared_ptr<GameUI> self) {
+Engine::Task<void> GameUI::RunStartSteps() {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   // Nothing else may happen on the screen before the first turn's start has run.
   PhaseScope starting = self->matrix->Hold(Matrix::Phase::TurnChange);
@@ -246,7 +248,7 @@ Engine::Task<void> GameUI::RunStartSteps(std::shared_ptr<GameUI> self) {
   RelicManager::ExecuteOnlyOnce();
   self->Uncover();
 
-  Engine::Task<void> intro = RunIntro(self);
+  Engine::Task<void> intro = self->RunIntro();
   co_await intro;
 
   // The run's first turn keeps the costs the screen was made with and the offers made above.
@@ -257,15 +259,15 @@ Engine::Task<void> GameUI::RunStartSteps(std::shared_ptr<GameUI> self) {
   }
 }
 
-Engine::Task<void> GameUI::RunIntro(std::shared_ptr<GameUI> self) {
+Engine::Task<void> GameUI::RunIntro() {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<void> intro = StartUI::Show();
   co_await intro;
 }
 
-Engine::Task<void> GameUI::InitOnePlayer() { return RunInitOnePlayer(Engine::SharedOf(this)); }
-
-Engine::Task<void> GameUI::RunInitOnePlayer(std::shared_ptr<GameUI> self) {
+Engine::Task<void> GameUI::InitOnePlayer() {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<std::shared_ptr<Engine::Node>> cloning =
       Singleton<Veltrane::Asset::Loader>::Instance()->Clone_Async(OnePlayerPath);
@@ -277,9 +279,8 @@ Engine::Task<void> GameUI::RunInitOnePlayer(std::shared_ptr<GameUI> self) {
   self->onePlayer = view->GetComponent<::OnePlayer>();
 }
 
-Engine::Task<void> GameUI::InitOtherPlayer() { return RunInitOtherPlayer(Engine::SharedOf(this)); }
-
-Engine::Task<void> GameUI::RunInitOtherPlayer(std::shared_ptr<GameUI> self) {
+Engine::Task<void> GameUI::InitOtherPlayer() {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<std::shared_ptr<Engine::Node>> cloning =
       Singleton<Veltrane::Asset::Loader>::Instance()->Clone_Async(OtherPlayerPath);
@@ -364,10 +365,11 @@ void GameUI::UpdateFreshLabel() {
 void GameUI::OnPKClick() {
   if (!matrix->CanBattle()) return;
   // The spin phase holds from this press until the handler has finished.
-  RunPKClick(Engine::SharedOf(this), matrix->Hold(Matrix::Phase::Battle)).Forget();
+  RunPKClick(matrix->Hold(Matrix::Phase::Battle)).Forget();
 }
 
-Engine::Task<void> GameUI::RunPKClick(std::shared_ptr<GameUI> self, PhaseScope spin) {
+Engine::Task<void> GameUI::RunPKClick(PhaseScope spin) {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
   std::shared_ptr<PlayerDB> player = logic->playerDB;
@@ -391,13 +393,14 @@ Engine::Task<void> GameUI::RunPKClick(std::shared_ptr<GameUI> self, PhaseScope s
 
 // ---------------------------------------------------------------- spins
 
-Engine::Task<void> GameUI::DoOnePK() { return RunOnePK(Engine::SharedOf(this), false); }
+Engine::Task<void> GameUI::DoOnePK() { return RunOnePK(false); }
 
-void GameUI::AutoPKByRelic() { RunOnePK(Engine::SharedOf(this), true).Forget(); }
+void GameUI::AutoPKByRelic() { RunOnePK(true).Forget(); }
 
-Engine::Task<void> GameUI::AutoPKByRelicWait() { return RunOnePK(Engine::SharedOf(this), true); }
+Engine::Task<void> GameUI::AutoPKByRelicWait() { return RunOnePK(true); }
 
-Engine::Task<void> GameUI::RunOnePK(std::shared_ptr<GameUI> self, bool relicSpin) {
+Engine::Task<void> GameUI::RunOnePK(bool relicSpin) {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<Matrix> matrix = self->matrix;
   std::shared_ptr<BattleManager> battle = self->battleManager.Lock();
@@ -455,10 +458,11 @@ void GameUI::OnEndTurnClick() {
 
 void GameUI::OnEnemyTurn() {
   PhaseScope change = std::move(pendingTurnChange_);
-  RunEnemyTurn(Engine::SharedOf(this), matrix->Adopt(Matrix::Phase::EnemyTurn), std::move(change)).Forget();
+  RunEnemyTurn(matrix->Adopt(Matrix::Phase::EnemyTurn), std::move(change)).Forget();
 }
 
-Engine::Task<void> GameUI::RunEnemyTurn(std::shared_ptr<GameUI> self, PhaseScope enemyTurn, PhaseScope change) {
+Engine::Task<void> GameUI::RunEnemyTurn(PhaseScope enemyTurn, PhaseScope change) {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::exception_ptr failure;
   try {
@@ -488,9 +492,8 @@ Engine::Task<void> GameUI::RunEnemyTurn(std::shared_ptr<GameUI> self, PhaseScope
   change.Reset();
 }
 
-Engine::Task<void> GameUI::EndTurn() { return RunEndTurn(Engine::SharedOf(this)); }
-
-Engine::Task<void> GameUI::RunEndTurn(std::shared_ptr<GameUI> self) {
+Engine::Task<void> GameUI::EndTurn() {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   PhaseScope change = self->matrix->Hold(Matrix::Phase::TurnChange);
   GameLogic* logic = self->gameLogic ? self->gameLogic : GameLogic::Instance();
@@ -501,9 +504,8 @@ Engine::Task<void> GameUI::RunEndTurn(std::shared_ptr<GameUI> self) {
   self->CheckSlotLock();
 }
 
-Engine::Task<void> GameUI::BeginTurn() { return RunBeginTurn(Engine::SharedOf(this)); }
-
-Engine::Task<void> GameUI::RunBeginTurn(std::shared_ptr<GameUI> self) {
+Engine::Task<void> GameUI::BeginTurn() {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   PhaseScope change = self->matrix->Hold(Matrix::Phase::TurnChange);
   // The new turn's free refresh (nothing happens while the phase flags refuse a refresh).
@@ -531,9 +533,10 @@ void GameUI::CheckSlotLock() {
 
 // ---------------------------------------------------------------- other buttons
 
-void GameUI::OnShopRefresh() { RunShopRefresh(Engine::SharedOf(this)).Forget(); }
+void GameUI::OnShopRefresh() { RunShopRefresh().Forget(); }
 
-Engine::Task<void> GameUI::RunShopRefresh(std::shared_ptr<GameUI> self) {
+Engine::Task<void> GameUI::RunShopRefresh() {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Audio().PlayClickSound().Forget();
   const bool free = RelicManager::IsShopRefreshFree();
@@ -558,9 +561,10 @@ void GameUI::OnExitClick() { Audio().PlayClickSound().Forget(); }
 
 // ---------------------------------------------------------------- forwarded requests
 
-void GameUI::SaleUnit(int slotIndex, int price) { RunSaleUnit(Engine::SharedOf(this), slotIndex, price).Forget(); }
+void GameUI::SaleUnit(int slotIndex, int price) { RunSaleUnit(slotIndex, price).Forget(); }
 
-Engine::Task<void> GameUI::RunSaleUnit(std::shared_ptr<GameUI> self, int slotIndex, int price) {
+Engine::Task<void> GameUI::RunSaleUnit(int slotIndex, int price) {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   std::shared_ptr<PlayerDB> player = GameLogic::Instance()->playerDB;
   std::shared_ptr<UnitActor> unit;
@@ -591,10 +595,11 @@ bool GameUI::CombineUnit(::Unit* sourceUnit, std::shared_ptr<UnitActor> sourceAc
 
 void GameUI::OnAdVideoClosed(RewardedAdMgr::AdvID advID, bool isReward) {
   if (advID != RewardedAdMgr::AdvID::CoinReward && advID != RewardedAdMgr::AdvID::AdRevival) return;
-  RunAdVideoClosed(Engine::SharedOf(this), advID, isReward).Forget();
+  RunAdVideoClosed(advID, isReward).Forget();
 }
 
-Engine::Task<void> GameUI::RunAdVideoClosed(std::shared_ptr<GameUI> self, RewardedAdMgr::AdvID advID, bool isReward) {
+Engine::Task<void> GameUI::RunAdVideoClosed(RewardedAdMgr::AdvID advID, bool isReward) {
+  std::shared_ptr<GameUI> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   const bool coins = advID == RewardedAdMgr::AdvID::CoinReward;
   Engine::Ref<BattleManager> battle = self->battleManager;

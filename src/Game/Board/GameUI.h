@@ -159,19 +159,15 @@ class GameUI : public Engine::Component {
   void OnAdVideoClosed(RewardedAdMgr::AdvID advID, bool isReward);
 
  private:
-  static Engine::Task<void> RunStart(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunStartSteps(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunIntro(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunInitOnePlayer(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunInitOtherPlayer(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunPKClick(std::shared_ptr<GameUI> self, PhaseScope spin);
-  static Engine::Task<void> RunOnePK(std::shared_ptr<GameUI> self, bool relicSpin);
-  static Engine::Task<void> RunEnemyTurn(std::shared_ptr<GameUI> self, PhaseScope enemyTurn, PhaseScope change);
-  static Engine::Task<void> RunEndTurn(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunBeginTurn(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunShopRefresh(std::shared_ptr<GameUI> self);
-  static Engine::Task<void> RunSaleUnit(std::shared_ptr<GameUI> self, int slotIndex, int price);
-  static Engine::Task<void> RunAdVideoClosed(std::shared_ptr<GameUI> self, RewardedAdMgr::AdvID advID, bool isReward);
+  Engine::Task<void> RunStart();
+  Engine::Task<void> RunStartSteps();
+  Engine::Task<void> RunIntro();
+  Engine::Task<void> RunPKClick(PhaseScope spin);
+  Engine::Task<void> RunOnePK(bool relicSpin);
+  Engine::Task<void> RunEnemyTurn(PhaseScope enemyTurn, PhaseScope change);
+  Engine::Task<void> RunShopRefresh();
+  Engine::Task<void> RunSaleUnit(int slotIndex, int price);
+  Engine::Task<void> RunAdVideoClosed(RewardedAdMgr::AdvID advID, bool isReward);
   void BindClick(Engine::Button* button, void (GameUI::*handler)());
 
   void Cover();

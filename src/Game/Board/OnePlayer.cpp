@@ -91,9 +91,8 @@ void OnePlayer::OnPlayerClick() {
 
 Engine::Task<void> OnePlayer::PlayHit() { return CharacterCard::PlayHit(Engine::SharedOf(this), avatar, "idle1"); }
 
-Engine::Task<int> OnePlayer::PlayDamage(int damageValue) { return RunPlayDamage(Engine::SharedOf(this), damageValue); }
-
-Engine::Task<int> OnePlayer::RunPlayDamage(std::shared_ptr<OnePlayer> self, int damageValue) {
+Engine::Task<int> OnePlayer::PlayDamage(int damageValue) {
+  std::shared_ptr<OnePlayer> self = Engine::SharedOf(this);
   Engine::Task<int64_t> popup = CharacterCard::PlayDamage(
       self, self->avatar, "idle1", self->Damage, self->DamageLabel, damageValue, [](int64_t value) -> int64_t {
         PlayerDB* player = Player();

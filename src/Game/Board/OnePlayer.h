@@ -53,7 +53,6 @@ class OnePlayer : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  static Engine::Task<int> RunPlayDamage(std::shared_ptr<OnePlayer> self, int damageValue);
   bool listening_ = false;
   int clickListener_ = 0;
 };

@@ -107,9 +107,8 @@ void OtherPlayer::OnOtherPlayerClick() {
 
 // ---- the monster ----
 
-Engine::Task<void> OtherPlayer::UpdateAvatar() { return RunUpdateAvatar(Engine::SharedOf(this)); }
-
-Engine::Task<void> OtherPlayer::RunUpdateAvatar(std::shared_ptr<OtherPlayer> self) {
+Engine::Task<void> OtherPlayer::UpdateAvatar() {
+  std::shared_ptr<OtherPlayer> self = Engine::SharedOf(this);
   EnemyDB* enemy = Enemy();
   const int level = enemy ? enemy->LevelId : 1;
   const int request = ++self->avatarRequest_;
@@ -136,10 +135,7 @@ Engine::Task<void> OtherPlayer::RunUpdateAvatar(std::shared_ptr<OtherPlayer> sel
 Engine::Task<void> OtherPlayer::PlayHit() { return CharacterCard::PlayHit(Engine::SharedOf(this), avatar, "idle"); }
 
 Engine::Task<void> OtherPlayer::PlayDamage(int64_t damageValue) {
-  return RunPlayDamage(Engine::SharedOf(this), damageValue);
-}
-
-Engine::Task<void> OtherPlayer::RunPlayDamage(std::shared_ptr<OtherPlayer> self, int64_t damageValue) {
+  std::shared_ptr<OtherPlayer> self = Engine::SharedOf(this);
   Engine::Task<int64_t> popup = CharacterCard::PlayDamage(self, self->avatar, "idle", self->Damage, self->DamageLabel,
                                                           damageValue, [](int64_t value) -> int64_t {
                                                             if (EnemyDB* enemy = Enemy()) enemy->SubHealth(value);
@@ -151,10 +147,7 @@ Engine::Task<void> OtherPlayer::RunPlayDamage(std::shared_ptr<OtherPlayer> self,
 // ---- the enemy's attack ----
 
 Engine::Task<int> OtherPlayer::PlayAttack(int attackValue) {
-  return RunPlayAttack(Engine::SharedOf(this), attackValue);
-}
-
-Engine::Task<int> OtherPlayer::RunPlayAttack(std::shared_ptr<OtherPlayer> self, int attackValue) {
+  std::shared_ptr<OtherPlayer> self = Engine::SharedOf(this);
   // Only damage that landed counts: the answer stays 0 unless the hit ran.
   auto answer = std::make_shared<int>(0);
   GameUI* ui = GameUI::instance.Get();
@@ -173,11 +166,12 @@ Engine::Task<int> OtherPlayer::RunPlayAttack(std::shared_ptr<OtherPlayer> self, 
 
 Engine::Task<void> OtherPlayer::DoAttack(Engine::Vec3 targetPosition,
                                          std::function<Engine::Task<void>()> onTargetAsync) {
-  return RunDoAttack(Engine::SharedOf(this), targetPosition, std::move(onTargetAsync));
+  return RunDoAttack(targetPosition, std::move(onTargetAsync));
 }
 
-Engine::Task<void> OtherPlayer::RunDoAttack(std::shared_ptr<OtherPlayer> self, Engine::Vec3 targetPosition,
+Engine::Task<void> OtherPlayer::RunDoAttack(Engine::Vec3 targetPosition,
                                             std::function<Engine::Task<void>()> onTargetAsync) {
+  std::shared_ptr<OtherPlayer> self = Engine::SharedOf(this);
   self->onTargetAction = std::move(onTargetAsync);
   Engine::Node* root = self->avatarRoot.Get();
   if (!root) {

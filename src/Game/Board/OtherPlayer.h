@@ -64,11 +64,7 @@ class OtherPlayer : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  static Engine::Task<void> RunUpdateAvatar(std::shared_ptr<OtherPlayer> self);
-  static Engine::Task<void> RunPlayDamage(std::shared_ptr<OtherPlayer> self, int64_t damageValue);
-  static Engine::Task<int> RunPlayAttack(std::shared_ptr<OtherPlayer> self, int attackValue);
-  static Engine::Task<void> RunDoAttack(std::shared_ptr<OtherPlayer> self, Engine::Vec3 targetPosition,
-                                        std::function<Engine::Task<void>()> onTargetAsync);
+  Engine::Task<void> RunDoAttack(Engine::Vec3 targetPosition, std::function<Engine::Task<void>()> onTargetAsync);
   void GiveBackAvatarRoot();
 
   bool listening_ = false;

@@ -47,10 +47,11 @@ std::shared_ptr<UnitActor> UnitManager::RecordAt(int place) const {
 Engine::Task<void> UnitManager::Init(GameLogic* logic, Engine::Canvas* layer) {
   gameLogic = logic;
   canvas = layer;
-  return RunInit(Engine::SharedOf(this));
+  return RunInit();
 }
 
-Engine::Task<void> UnitManager::RunInit(std::shared_ptr<UnitManager> self) {
+Engine::Task<void> UnitManager::RunInit() {
+  std::shared_ptr<UnitManager> self = Engine::SharedOf(this);
   Engine::Task<void> highlights = self->InitHighLightList();
   co_await highlights;
   Engine::Task<void> boxes = self->InitBoxList();
@@ -61,9 +62,8 @@ Engine::Task<void> UnitManager::RunInit(std::shared_ptr<UnitManager> self) {
   Base::Events::CircleDataChange::AddListener(self.get(), &UnitManager::OnCircleDataChange);
 }
 
-Engine::Task<void> UnitManager::InitHighLightList() { return RunInitHighLightList(Engine::SharedOf(this)); }
-
-Engine::Task<void> UnitManager::RunInitHighLightList(std::shared_ptr<UnitManager> self) {
+Engine::Task<void> UnitManager::InitHighLightList() {
+  std::shared_ptr<UnitManager> self = Engine::SharedOf(this);
   self->highLightList.clear();
   for (int i = 0; i < WheelSlots; ++i) {
     Engine::Task<Engine::Ref<Engine::Node>> making =
@@ -73,9 +73,8 @@ Engine::Task<void> UnitManager::RunInitHighLightList(std::shared_ptr<UnitManager
   }
 }
 
-Engine::Task<void> UnitManager::InitBoxList() { return RunInitBoxList(Engine::SharedOf(this)); }
-
-Engine::Task<void> UnitManager::RunInitBoxList(std::shared_ptr<UnitManager> self) {
+Engine::Task<void> UnitManager::InitBoxList() {
+  std::shared_ptr<UnitManager> self = Engine::SharedOf(this);
   self->boxList.clear();
   for (int i = 0; i < WheelSlots; ++i) {
     UnitSlot* slotView = self->unitNodes[static_cast<size_t>(i)].Get();
@@ -92,9 +91,8 @@ Engine::Task<void> UnitManager::RunInitBoxList(std::shared_ptr<UnitManager> self
   }
 }
 
-Engine::Task<void> UnitManager::InitBench() { return RunInitBench(Engine::SharedOf(this)); }
-
-Engine::Task<void> UnitManager::RunInitBench(std::shared_ptr<UnitManager> self) {
+Engine::Task<void> UnitManager::InitBench() {
+  std::shared_ptr<UnitManager> self = Engine::SharedOf(this);
   for (int i = WheelSlots; i < Places; ++i) {
     if (std::shared_ptr<UnitActor> record = self->RecordAt(i)) {
       Engine::Task<void> making = self->CreateUnit(record, self->benchNodes[static_cast<size_t>(i - WheelSlots)].Get());
@@ -105,11 +103,12 @@ Engine::Task<void> UnitManager::RunInitBench(std::shared_ptr<UnitManager> self) 
 
 Engine::Task<void> UnitManager::CreateUnit(std::shared_ptr<UnitActor> unitActor, UnitSlot* parent,
                                            std::shared_ptr<Engine::Node> clone) {
-  return RunCreateUnit(Engine::SharedOf(this), std::move(unitActor), Engine::Ref<UnitSlot>(parent), std::move(clone));
+  return RunCreateUnit(std::move(unitActor), Engine::Ref<UnitSlot>(parent), std::move(clone));
 }
 
-Engine::Task<void> UnitManager::RunCreateUnit(std::shared_ptr<UnitManager> self, std::shared_ptr<UnitActor> unitActor,
-                                              Engine::Ref<UnitSlot> parent, std::shared_ptr<Engine::Node> clone) {
+Engine::Task<void> UnitManager::RunCreateUnit(std::shared_ptr<UnitActor> unitActor, Engine::Ref<UnitSlot> parent,
+                                              std::shared_ptr<Engine::Node> clone) {
+  std::shared_ptr<UnitManager> self = Engine::SharedOf(this);
   if (!unitActor || !unitActor->oneUnit) {
     if (clone) clone->Destroy();
     co_return;
@@ -146,16 +145,15 @@ Engine::Task<void> UnitManager::RunCreateUnit(std::shared_ptr<UnitManager> self,
 }
 
 Engine::Task<Engine::Ref<Engine::Node>> UnitManager::CreateHighLight(UnitSlot* unitSlot) {
-  return RunCreateMarker(Engine::SharedOf(this), HighLightPath, Engine::Ref<UnitSlot>(unitSlot), false);
+  return RunCreateMarker(HighLightPath, Engine::Ref<UnitSlot>(unitSlot), false);
 }
 
 Engine::Task<Engine::Ref<Engine::Node>> UnitManager::CreateBox(UnitSlot* unitSlot) {
-  return RunCreateMarker(Engine::SharedOf(this), BoxPath, Engine::Ref<UnitSlot>(unitSlot), false);
+  return RunCreateMarker(BoxPath, Engine::Ref<UnitSlot>(unitSlot), false);
 }
 
 Engine::Task<void> UnitManager::CreateLock(UnitSlot* unitSlot) {
-  Engine::Task<Engine::Ref<Engine::Node>> making =
-      RunCreateMarker(Engine::SharedOf(this), LockPath, Engine::Ref<UnitSlot>(unitSlot), true);
+  Engine::Task<Engine::Ref<Engine::Node>> making = RunCreateMarker(LockPath, Engine::Ref<UnitSlot>(unitSlot), true);
   Engine::Ref<Engine::Node> marker = co_await making;
   Engine::Node* placed = marker.Get();
   if (UnitSlot* slotView = placed && placed->Parent() ? placed->Parent()->GetComponent<UnitSlot>() : nullptr) {
@@ -163,9 +161,9 @@ Engine::Task<void> UnitManager::CreateLock(UnitSlot* unitSlot) {
   }
 }
 
-Engine::Task<Engine::Ref<Engine::Node>> UnitManager::RunCreateMarker(std::shared_ptr<UnitManager> self,
-                                                                     const char* path, Engine::Ref<UnitSlot> slot,
+Engine::Task<Engine::Ref<Engine::Node>> UnitManager::RunCreateMarker(const char* path, Engine::Ref<UnitSlot> slot,
                                                                      bool keepShown) {
+  std::shared_ptr<UnitManager> self = Engine::SharedOf(this);
   if (!slot) co_return Engine::Ref<Engine::Node>();
   Engine::Task<std::shared_ptr<Engine::Node>> cloning = Singleton<Loader>::Instance()->Clone_Async(path);
   std::shared_ptr<Engine::Node> clone = co_await cloning;
@@ -265,11 +263,7 @@ Engine::Task<bool> UnitManager::TryPlaceUnit(UnitId unitId, UnitOrigin origin) {
 }
 
 Engine::Task<bool> UnitManager::TryPlaceUnitWithStar(UnitId unitId, int star, UnitOrigin origin) {
-  return RunTryPlace(Engine::SharedOf(this), unitId, star, origin);
-}
-
-Engine::Task<bool> UnitManager::RunTryPlace(std::shared_ptr<UnitManager> self, UnitId unitId, int star,
-                                            UnitOrigin origin) {
+  std::shared_ptr<UnitManager> self = Engine::SharedOf(this);
   int place = -1;
   for (int i = 0; i < WheelSlots && place < 0; ++i) {
     UnitSlot* slotView = self->GetUnitSlot(i);
@@ -286,11 +280,12 @@ Engine::Task<bool> UnitManager::RunTryPlace(std::shared_ptr<UnitManager> self, U
 
 Engine::Task<bool> UnitManager::CreateUnitAtPosition(UnitId unitId, int star, int position, UnitSlot* unitSlot,
                                                      UnitOrigin origin) {
-  return RunCreateAtPosition(Engine::SharedOf(this), unitId, star, position, Engine::Ref<UnitSlot>(unitSlot), origin);
+  return RunCreateAtPosition(unitId, star, position, Engine::Ref<UnitSlot>(unitSlot), origin);
 }
 
-Engine::Task<bool> UnitManager::RunCreateAtPosition(std::shared_ptr<UnitManager> self, UnitId unitId, int star,
-                                                    int position, Engine::Ref<UnitSlot> unitSlot, UnitOrigin origin) {
+Engine::Task<bool> UnitManager::RunCreateAtPosition(UnitId unitId, int star, int position,
+                                                    Engine::Ref<UnitSlot> unitSlot, UnitOrigin origin) {
+  std::shared_ptr<UnitManager> self = Engine::SharedOf(this);
   std::shared_ptr<const OneUnit> kind = UnitMap::Find(unitId);
   if (!kind || !IsPlace(position)) {
     Engine::Log::Error("创建单位失败：" + std::to_string(static_cast<int>(unitId)) + " @ " + std::to_string(position));

@@ -97,17 +97,12 @@ class UnitManager : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  static Engine::Task<void> RunInit(std::shared_ptr<UnitManager> self);
-  static Engine::Task<void> RunInitHighLightList(std::shared_ptr<UnitManager> self);
-  static Engine::Task<void> RunInitBoxList(std::shared_ptr<UnitManager> self);
-  static Engine::Task<void> RunInitBench(std::shared_ptr<UnitManager> self);
-  static Engine::Task<void> RunCreateUnit(std::shared_ptr<UnitManager> self, std::shared_ptr<UnitActor> unitActor,
-                                          Engine::Ref<UnitSlot> parent, std::shared_ptr<Engine::Node> clone);
-  static Engine::Task<Engine::Ref<Engine::Node>> RunCreateMarker(std::shared_ptr<UnitManager> self, const char* path,
-                                                                 Engine::Ref<UnitSlot> slot, bool keepShown);
-  static Engine::Task<bool> RunTryPlace(std::shared_ptr<UnitManager> self, UnitId unitId, int star, UnitOrigin origin);
-  static Engine::Task<bool> RunCreateAtPosition(std::shared_ptr<UnitManager> self, UnitId unitId, int star,
-                                                int position, Engine::Ref<UnitSlot> unitSlot, UnitOrigin origin);
+  Engine::Task<void> RunInit();
+  Engine::Task<void> RunCreateUnit(std::shared_ptr<UnitActor> unitActor, Engine::Ref<UnitSlot> parent,
+                                   std::shared_ptr<Engine::Node> clone);
+  Engine::Task<Engine::Ref<Engine::Node>> RunCreateMarker(const char* path, Engine::Ref<UnitSlot> slot, bool keepShown);
+  Engine::Task<bool> RunCreateAtPosition(UnitId unitId, int star, int position, Engine::Ref<UnitSlot> unitSlot,
+                                         UnitOrigin origin);
   // The run's board list, or null without a run.
   std::vector<std::shared_ptr<UnitActor>>* Board() const;
   std::shared_ptr<UnitActor> RecordAt(int place) const;

@@ -6,11 +6,7 @@
 #include "engine/core/Log.h"
 
 Engine::Task<void> Floating::Initialize(Engine::Vec3 startPos, Engine::Ref<Engine::Node> target, std::string text) {
-  return RunInitialize(Engine::SharedOf(this), startPos, std::move(target), std::move(text));
-}
-
-Engine::Task<void> Floating::RunInitialize(std::shared_ptr<Floating> self, Engine::Vec3 startPos,
-                                           Engine::Ref<Engine::Node> target, std::string text) {
+  std::shared_ptr<Floating> self = Engine::SharedOf(this);
   self->startPosition = startPos;
   self->targetTransform = target;
   std::exception_ptr failure;
@@ -28,9 +24,8 @@ Engine::Task<void> Floating::RunInitialize(std::shared_ptr<Floating> self, Engin
   if (failure) std::rethrow_exception(failure);
 }
 
-Engine::Task<void> Floating::PlayAnimation() { return RunAnimation(Engine::SharedOf(this)); }
-
-Engine::Task<void> Floating::RunAnimation(std::shared_ptr<Floating> self) {
+Engine::Task<void> Floating::PlayAnimation() {
+  std::shared_ptr<Floating> self = Engine::SharedOf(this);
   Engine::Node* node = self->GetNode();
   if (!node || self->IsDestroyRequested()) throw Engine::TaskCanceled();
 

@@ -33,9 +33,4 @@ class Floating : public Engine::Component {
   Engine::Task<void> Initialize(Engine::Vec3 startPos, Engine::Ref<Engine::Node> target, std::string text);
   // The rise, the flight and the fade, one after another.
   Engine::Task<void> PlayAnimation();
-
- private:
-  static Engine::Task<void> RunInitialize(std::shared_ptr<Floating> self, Engine::Vec3 startPos,
-                                          Engine::Ref<Engine::Node> target, std::string text);
-  static Engine::Task<void> RunAnimation(std::shared_ptr<Floating> self);
 };

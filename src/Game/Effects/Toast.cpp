@@ -23,11 +23,7 @@ void Toast::SetAlpha(float alpha) {
 }
 
 Engine::Task<void> Toast::Init(Engine::Vec3 startPos, std::shared_ptr<Engine::Sprite> iconSprite, int64_t value) {
-  return RunInit(Engine::SharedOf(this), startPos, std::move(iconSprite), value);
-}
-
-Engine::Task<void> Toast::RunInit(std::shared_ptr<Toast> self, Engine::Vec3 startPos,
-                                  std::shared_ptr<Engine::Sprite> iconSprite, int64_t value) {
+  std::shared_ptr<Toast> self = Engine::SharedOf(this);
   std::exception_ptr failure;
   try {
     self->startPosition = startPos;
@@ -53,9 +49,8 @@ Engine::Task<void> Toast::PlayToastAnimation() {
   return Engine::WhenAll({rise.ToTask(), DelayedFadeOut()});
 }
 
-Engine::Task<void> Toast::DelayedFadeOut() { return RunFadeOut(Engine::SharedOf(this)); }
-
-Engine::Task<void> Toast::RunFadeOut(std::shared_ptr<Toast> self) {
+Engine::Task<void> Toast::DelayedFadeOut() {
+  std::shared_ptr<Toast> self = Engine::SharedOf(this);
   Engine::Task<void> waiting = Engine::Delay(static_cast<int>(fadeOutDelay * 1000), self->GetNode());
   co_await waiting;
   const float fadeDuration = floatDuration - fadeOutDelay;

@@ -42,9 +42,4 @@ class Toast : public Engine::Component {
 
   // "+5" for values of 1 and more, "0", "-3"; large values in the game's short form ("+12K").
   static std::string FormatValue(int64_t value);
-
- private:
-  static Engine::Task<void> RunInit(std::shared_ptr<Toast> self, Engine::Vec3 startPos,
-                                    std::shared_ptr<Engine::Sprite> iconSprite, int64_t value);
-  static Engine::Task<void> RunFadeOut(std::shared_ptr<Toast> self);
 };

@@ -29,10 +29,11 @@ void ToastG::ShowToast(std::string message) {
   Engine::Vec3 p = rectTransform ? rectTransform->AnchoredPosition() : Engine::Vec3{};
   originalPosition = {p.x, p.y};
   currentToastRoutine = ++lastRoutine_;
-  Routine(Engine::SharedOf(this), std::move(message), currentToastRoutine).Forget();
+  Routine(std::move(message), currentToastRoutine).Forget();
 }
 
-Engine::Task<void> ToastG::Routine(std::shared_ptr<ToastG> self, std::string message, uint64_t run) {
+Engine::Task<void> ToastG::Routine(std::string message, uint64_t run) {
+  std::shared_ptr<ToastG> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self->GetNode());
   // Still the current routine, and its object still shown?
   auto current = [&] {

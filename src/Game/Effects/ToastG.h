@@ -34,7 +34,7 @@ class ToastG : public Engine::Component {
   bool IsAnimating() const { return currentToastRoutine != 0; }
 
  private:
-  static Engine::Task<void> Routine(std::shared_ptr<ToastG> self, std::string message, uint64_t run);
+  Engine::Task<void> Routine(std::string message, uint64_t run);
   void SetGroupAlpha(float alpha);
   void SetPosition(Engine::Vec2 anchored);
 

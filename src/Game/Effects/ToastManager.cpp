@@ -41,7 +41,7 @@ void ToastManager::Awake() {
 
 void ToastManager::ShowToast(std::string message) {
   Singleton<AudioManager>::Instance()->PlayToastSound().Forget();
-  InternalShowToast(Engine::SharedOf(Instance()), std::move(message)).Forget();
+  Instance()->InternalShowToast(std::move(message)).Forget();
 }
 
 void ToastManager::ClearAllToasts() {
@@ -71,7 +71,8 @@ void ToastManager::Initialize() {
   }
 }
 
-Engine::Task<void> ToastManager::InternalShowToast(std::shared_ptr<ToastManager> self, std::string message) {
+Engine::Task<void> ToastManager::InternalShowToast(std::string message) {
+  std::shared_ptr<ToastManager> self = Engine::SharedOf(this);
   if (!self->isInitialized) self->Initialize();
   Engine::Task<std::shared_ptr<Engine::Node>> cloning = Singleton<Loader>::Instance()->Clone_Async(ToastPath);
   std::shared_ptr<Engine::Node> clone = co_await cloning;
@@ -93,7 +94,7 @@ Engine::Task<void> ToastManager::InternalShowToast(std::shared_ptr<ToastManager>
   clone->SetAnchoredPosition({0, RestOffset(titles, clone->LocalRect().h, canvasHeight > 0 ? canvasHeight : 2340), 0});
   self->activeToasts.push_back(Engine::Ref<ToastG>(view));
   view->ShowToast(std::move(message));
-  CleanupToast(self, Engine::Ref<ToastG>(view), ToastG::floatTime + ToastG::fadeTime).Forget();
+  self->CleanupToast(Engine::Ref<ToastG>(view), ToastG::floatTime + ToastG::fadeTime).Forget();
 }
 
 float ToastManager::RestOffset(const std::vector<Engine::Rect>& titles, float toastHeight, float canvasHeight) {
@@ -122,8 +123,8 @@ float ToastManager::RestOffset(const std::vector<Engine::Rect>& titles, float to
   return best - anchor;
 }
 
-Engine::Task<void> ToastManager::CleanupToast(std::shared_ptr<ToastManager> self, Engine::Ref<ToastG> toast,
-                                              float delay) {
+Engine::Task<void> ToastManager::CleanupToast(Engine::Ref<ToastG> toast, float delay) {
+  std::shared_ptr<ToastManager> self = Engine::SharedOf(this);
   co_await Engine::Delay(static_cast<int>(delay * 1000));
   std::erase_if(self->activeToasts, [&](const Engine::Ref<ToastG>& t) { return t == toast; });
   ToastG* view = toast.Get();

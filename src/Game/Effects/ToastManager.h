@@ -48,6 +48,6 @@ class ToastManager : public Engine::Component {
 
   // Makes the toast canvas; logs and leaves isInitialized false when that fails.
   void Initialize();
-  static Engine::Task<void> InternalShowToast(std::shared_ptr<ToastManager> self, std::string message);
-  static Engine::Task<void> CleanupToast(std::shared_ptr<ToastManager> self, Engine::Ref<ToastG> toast, float delay);
+  Engine::Task<void> InternalShowToast(std::string message);
+  Engine::Task<void> CleanupToast(Engine::Ref<ToastG> toast, float delay);
 };

@@ -24,6 +24,5 @@ class AdvConfirmUI : public Engine::Component {
   Engine::Task<void> Init(std::string contentInfo, std::string firstName, std::function<void()> firstClick);
 
  private:
-  static Engine::Task<void> RunInit(std::shared_ptr<AdvConfirmUI> self, std::string contentInfo, std::string firstName,
-                                    std::function<void()> firstClick);
+  Engine::Task<void> RunInit(std::string contentInfo, std::string firstName, std::function<void()> firstClick);
 };

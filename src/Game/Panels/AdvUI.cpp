@@ -52,10 +52,11 @@ PhaseScope AdvUI::TakeVideoHold() { return std::move(VideoHold()); }
 Engine::Task<void> AdvUI::Init(AdvType advType) {
   currentAdvType = advType;
   if (std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix()) matrix_ = matrix;
-  return RunInit(Engine::SharedOf(this));
+  return RunInit();
 }
 
-Engine::Task<void> AdvUI::RunInit(std::shared_ptr<AdvUI> self) {
+Engine::Task<void> AdvUI::RunInit() {
+  std::shared_ptr<AdvUI> self = Engine::SharedOf(this);
   self->SetContentByType();
   PanelKit::BindClick<AdvUI>(self->no.Get(), self.get(), [](AdvUI& p) { p.OnNoButtonClick(); });
   PanelKit::BindClick<AdvUI>(self->yes.Get(), self.get(), [](AdvUI& p) { p.OnYesButtonClick(); });

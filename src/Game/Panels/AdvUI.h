@@ -69,7 +69,7 @@ class AdvUI : public Engine::Component {
   static void ReleaseVideoHold() { TakeVideoHold().Reset(); }
 
  private:
-  static Engine::Task<void> RunInit(std::shared_ptr<AdvUI> self);
+  Engine::Task<void> RunInit();
   static Engine::Task<void> RunCoinReward(PhaseScope hold);
   static PhaseScope& VideoHold();
 

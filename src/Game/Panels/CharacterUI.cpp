@@ -13,10 +13,11 @@
 
 Engine::Task<void> CharacterUI::Init(int characterId) {
   if (std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix()) matrix_ = matrix;
-  return RunInit(Engine::SharedOf(this), characterId);
+  return RunInit(characterId);
 }
 
-Engine::Task<void> CharacterUI::RunInit(std::shared_ptr<CharacterUI> self, int characterId) {
+Engine::Task<void> CharacterUI::RunInit(int characterId) {
+  std::shared_ptr<CharacterUI> self = Engine::SharedOf(this);
   PanelKit::BindClick<CharacterUI>(self->Close.Get(), self.get(), [](CharacterUI& p) { p.OnCloseClick(); });
   std::string text;
   std::string picture;

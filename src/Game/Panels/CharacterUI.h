@@ -41,6 +41,6 @@ class CharacterUI : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  static Engine::Task<void> RunInit(std::shared_ptr<CharacterUI> self, int characterId);
+  Engine::Task<void> RunInit(int characterId);
   std::weak_ptr<Matrix> matrix_;
 };

@@ -11,10 +11,11 @@ std::string RelicUI::PicturePath(RelicId relicId) {
 
 Engine::Task<void> RelicUI::Init(RelicId id) {
   relicId = id;
-  return RunInit(Engine::SharedOf(this));
+  return RunInit();
 }
 
-Engine::Task<void> RelicUI::RunInit(std::shared_ptr<RelicUI> self) {
+Engine::Task<void> RelicUI::RunInit() {
+  std::shared_ptr<RelicUI> self = Engine::SharedOf(this);
   PanelKit::BindClick<RelicUI>(self->Close.Get(), self.get(), [](RelicUI& p) { p.OnCloseClick(); });
   if (const OneRelic* relic = RelicMap::GetRelic(self->relicId)) {
     if (Engine::Text* text = self->Name.Get()) text->SetText(relic->name);

@@ -31,5 +31,5 @@ class RelicUI : public Engine::Component {
   static std::string PicturePath(RelicId relicId);
 
  private:
-  static Engine::Task<void> RunInit(std::shared_ptr<RelicUI> self);
+  Engine::Task<void> RunInit();
 };

@@ -48,8 +48,6 @@ int ResultUI::CalculateBaseScore(bool isVictory) {
 
 int ResultUI::CalculateTurnScore(int totalTurns) { return std::min(Saturating::Mul(10, totalTurns), MaxTurnScore); }
 
-Engine::Task<void> ResultUI::Init(bool isVictory) { return RunInit(Engine::SharedOf(this), isVictory); }
-
 ResultUI::Scores ResultUI::AddLevelScore(bool isVictory) {
   GameLogic* logic = GameLogic::Instance();
   std::shared_ptr<PlayerDB> player = logic->playerDB;
@@ -63,7 +61,8 @@ ResultUI::Scores ResultUI::AddLevelScore(bool isVictory) {
   return score;
 }
 
-Engine::Task<void> ResultUI::RunInit(std::shared_ptr<ResultUI> self, bool isVictory) {
+Engine::Task<void> ResultUI::Init(bool isVictory) {
+  std::shared_ptr<ResultUI> self = Engine::SharedOf(this);
   std::shared_ptr<EnemyDB> enemy = GameLogic::Instance()->enemyDB;
   PanelKit::SetShown(self->Victory.Get(), isVictory);
   PanelKit::SetShown(self->Defeat.Get(), !isVictory);

@@ -65,7 +65,6 @@ class ResultUI : public Engine::Component {
   };
   // Adds the level's score to the run's total and submits the total (when it grew).
   static Scores AddLevelScore(bool isVictory);
-  static Engine::Task<void> RunInit(std::shared_ptr<ResultUI> self, bool isVictory);
   static Engine::Task<void> RunContinue(bool isVictory);
   // The guard of the level transition under way (empty when none).
   static PhaseScope& TransitionGuard();

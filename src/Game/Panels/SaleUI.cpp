@@ -51,10 +51,11 @@ Engine::Task<void> SaleUI::Init(int index) {
   slotIndex = index;
   if (std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix()) matrix_ = matrix;
   BindClose();
-  return RunSale(Engine::SharedOf(this));
+  return RunSale();
 }
 
-Engine::Task<void> SaleUI::RunSale(std::shared_ptr<SaleUI> self) {
+Engine::Task<void> SaleUI::RunSale() {
+  std::shared_ptr<SaleUI> self = Engine::SharedOf(this);
   std::shared_ptr<PlayerDB> player = GameLogic::Instance()->playerDB;
   std::shared_ptr<UnitActor> unit;
   if (player && self->slotIndex >= 0 && self->slotIndex < PlayerDB::BoardPlaces) {
@@ -82,10 +83,11 @@ Engine::Task<void> SaleUI::RunSale(std::shared_ptr<SaleUI> self) {
 Engine::Task<void> SaleUI::Init(std::shared_ptr<const OneUnit> oneUnit) {
   isSale = false;
   BindClose();
-  return RunInfo(Engine::SharedOf(this), std::move(oneUnit));
+  return RunInfo(std::move(oneUnit));
 }
 
-Engine::Task<void> SaleUI::RunInfo(std::shared_ptr<SaleUI> self, std::shared_ptr<const OneUnit> oneUnit) {
+Engine::Task<void> SaleUI::RunInfo(std::shared_ptr<const OneUnit> oneUnit) {
+  std::shared_ptr<SaleUI> self = Engine::SharedOf(this);
   Audio().PlayPopupSound().Forget();
   PanelKit::SetNodeLocalY(self->saleBg.Get(), InfoY);
   if (!oneUnit) co_return;
@@ -99,10 +101,7 @@ Engine::Task<void> SaleUI::RunInfo(std::shared_ptr<SaleUI> self, std::shared_ptr
 }
 
 Engine::Task<void> SaleUI::OnInit(std::shared_ptr<const OneUnit> oneUnit) {
-  return RunHeader(Engine::SharedOf(this), std::move(oneUnit));
-}
-
-Engine::Task<void> SaleUI::RunHeader(std::shared_ptr<SaleUI> self, std::shared_ptr<const OneUnit> oneUnit) {
+  std::shared_ptr<SaleUI> self = Engine::SharedOf(this);
   if (Engine::Text* text = self->factionName.Get()) text->SetText("(" + GetFactionName(*oneUnit) + ")");
   Engine::Task<bool> icon = PanelKit::LoadSprite(self->faction, PathMgr::GetFactionPath(*oneUnit), self.get());
   co_await icon;

@@ -55,9 +55,8 @@ class SaleUI : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  static Engine::Task<void> RunSale(std::shared_ptr<SaleUI> self);
-  static Engine::Task<void> RunInfo(std::shared_ptr<SaleUI> self, std::shared_ptr<const OneUnit> oneUnit);
-  static Engine::Task<void> RunHeader(std::shared_ptr<SaleUI> self, std::shared_ptr<const OneUnit> oneUnit);
+  Engine::Task<void> RunSale();
+  Engine::Task<void> RunInfo(std::shared_ptr<const OneUnit> oneUnit);
   void BindClose();
   // Shows the row with `value` in plain digits, or hides it for 0.
   static void SetRow(Engine::Node* row, Engine::Text* label, int64_t value);

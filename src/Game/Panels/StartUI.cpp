@@ -21,9 +21,8 @@ std::string StartUI::NamePath(int picture) {
   return "Assets/Pellmont/Res/Sprite/Character/Monster/" + std::to_string(picture) + ".png";
 }
 
-Engine::Task<void> StartUI::Init() { return RunInit(Engine::SharedOf(this)); }
-
-Engine::Task<void> StartUI::RunInit(std::shared_ptr<StartUI> self) {
+Engine::Task<void> StartUI::Init() {
+  std::shared_ptr<StartUI> self = Engine::SharedOf(this);
   std::shared_ptr<EnemyDB> enemy = GameLogic::Instance()->enemyDB;
   const int level = enemy ? enemy->LevelId : 1;
   const int picture = PictureNumber(level);

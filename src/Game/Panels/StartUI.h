@@ -33,7 +33,4 @@ class StartUI : public Engine::Component {
   static int PictureNumber(int levelId);
   static std::string AvatarPath(int picture);
   static std::string NamePath(int picture);
-
- private:
-  static Engine::Task<void> RunInit(std::shared_ptr<StartUI> self);
 };

@@ -54,9 +54,8 @@ std::shared_ptr<PlayerDB> TopUIManager::Player() const {
   return logic->playerDB;
 }
 
-Engine::Task<void> TopUIManager::InitTop() { return RunInitTop(Engine::SharedOf(this)); }
-
-Engine::Task<void> TopUIManager::RunInitTop(std::shared_ptr<TopUIManager> self) {
+Engine::Task<void> TopUIManager::InitTop() {
+  std::shared_ptr<TopUIManager> self = Engine::SharedOf(this);
   std::shared_ptr<PlayerDB> player = self->Player();
   if (!player) {
     Engine::Log::Error("顶部栏初始化失败：没有玩家数据");
@@ -71,10 +70,7 @@ Engine::Task<void> TopUIManager::RunInitTop(std::shared_ptr<TopUIManager> self) 
 }
 
 Engine::Task<void> TopUIManager::SetLink(std::shared_ptr<PlayerDB> playerDB) {
-  return RunSetLink(Engine::SharedOf(this), std::move(playerDB));
-}
-
-Engine::Task<void> TopUIManager::RunSetLink(std::shared_ptr<TopUIManager> self, std::shared_ptr<PlayerDB> playerDB) {
+  std::shared_ptr<TopUIManager> self = Engine::SharedOf(this);
   if (!playerDB) co_return;
   PlayerDB::FactionCounts byFaction = playerDB->GetFaction2UnitIdDic();
   if (Engine::Text* text = self->link.Get()) text->SetText(std::to_string(playerDB->CalculateLinkData(byFaction)));
@@ -99,10 +95,7 @@ Engine::Task<void> TopUIManager::RunSetLink(std::shared_ptr<TopUIManager> self, 
 }
 
 Engine::Task<void> TopUIManager::InitRelic(std::shared_ptr<PlayerDB> playerDB) {
-  return RunInitRelic(Engine::SharedOf(this), std::move(playerDB));
-}
-
-Engine::Task<void> TopUIManager::RunInitRelic(std::shared_ptr<TopUIManager> self, std::shared_ptr<PlayerDB> playerDB) {
+  std::shared_ptr<TopUIManager> self = Engine::SharedOf(this);
   if (!playerDB) co_return;
   self->RelicContentWidth(playerDB->RelicData);
   std::vector<RelicId> relics = playerDB->RelicData;
@@ -113,10 +106,7 @@ Engine::Task<void> TopUIManager::RunInitRelic(std::shared_ptr<TopUIManager> self
 }
 
 Engine::Task<void> TopUIManager::AddRelicIcon(RelicId relicId) {
-  return RunAddRelicIcon(Engine::SharedOf(this), relicId);
-}
-
-Engine::Task<void> TopUIManager::RunAddRelicIcon(std::shared_ptr<TopUIManager> self, RelicId relicId) {
+  std::shared_ptr<TopUIManager> self = Engine::SharedOf(this);
   Engine::Task<std::shared_ptr<Engine::Node>> cloning = Assets().Clone_Async(RelicIconPath);
   std::shared_ptr<Engine::Node> icon = co_await cloning;
   if (!icon) co_return;
@@ -204,10 +194,11 @@ void TopUIManager::OnCircleDataChange() {
     needRefreshAgain = true;
     return;
   }
-  RunRebuild(Engine::SharedOf(this)).Forget();
+  RunRebuild().Forget();
 }
 
-Engine::Task<void> TopUIManager::RunRebuild(std::shared_ptr<TopUIManager> self) {
+Engine::Task<void> TopUIManager::RunRebuild() {
+  std::shared_ptr<TopUIManager> self = Engine::SharedOf(this);
   self->isRefreshing = true;
   ClearOnExit release{self->isRefreshing};
   do {

@@ -71,11 +71,7 @@ class TopUIManager : public Engine::Component {
 
  private:
   std::shared_ptr<PlayerDB> Player() const;
-  static Engine::Task<void> RunInitTop(std::shared_ptr<TopUIManager> self);
-  static Engine::Task<void> RunSetLink(std::shared_ptr<TopUIManager> self, std::shared_ptr<PlayerDB> playerDB);
-  static Engine::Task<void> RunInitRelic(std::shared_ptr<TopUIManager> self, std::shared_ptr<PlayerDB> playerDB);
-  static Engine::Task<void> RunAddRelicIcon(std::shared_ptr<TopUIManager> self, RelicId relicId);
-  static Engine::Task<void> RunRebuild(std::shared_ptr<TopUIManager> self);
+  Engine::Task<void> RunRebuild();
   static Engine::Task<void> OpenRelic(RelicId relicId);
   static Engine::Task<void> OpenSetup();
 };

@@ -32,10 +32,11 @@ Engine::Task<void> RelicBase::Init(RelicId id, std::function<void(RelicId)> call
   }
   if (Engine::Text* name = Name.Get()) name->SetText(relic->name);
   if (Engine::Text* detail = Detail.Get()) detail->SetText(relic->description);
-  return LoadIcon(Engine::SharedOf(this), IconPathOf(id));
+  return LoadIcon(IconPathOf(id));
 }
 
-Engine::Task<void> RelicBase::LoadIcon(std::shared_ptr<RelicBase> self, std::string path) {
+Engine::Task<void> RelicBase::LoadIcon(std::string path) {
+  std::shared_ptr<RelicBase> self = Engine::SharedOf(this);
   auto* loader = Veltrane::Asset::Singleton<Veltrane::Asset::Loader>::Instance();
   Engine::Task<std::shared_ptr<Engine::Sprite>> loading = loader->LoadAsset_Async<Engine::Sprite>(path, self.get());
   std::shared_ptr<Engine::Sprite> sprite = co_await loading;

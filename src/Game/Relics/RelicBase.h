@@ -37,5 +37,5 @@ class RelicBase : public Engine::Component {
   void OnClick();
 
  private:
-  static Engine::Task<void> LoadIcon(std::shared_ptr<RelicBase> self, std::string path);
+  Engine::Task<void> LoadIcon(std::string path);
 };

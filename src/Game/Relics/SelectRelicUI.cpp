@@ -91,14 +91,15 @@ void SelectRelicUI::Start() {
   bind(AdRefresh, &SelectRelicUI::OnAdRefreshClick);
   UpdateRefreshButtonsState();
   Base::Events::OnAdVideoClosed::AddListener(this, &SelectRelicUI::OnAdVideoClosed);
-  RunOpening(Engine::SharedOf(this)).Forget();
+  RunOpening().Forget();
 }
 
 void SelectRelicUI::OnDestroy() {
   Base::Events::OnAdVideoClosed::RemoveListener(this, &SelectRelicUI::OnAdVideoClosed);
 }
 
-Engine::Task<void> SelectRelicUI::RunOpening(std::shared_ptr<SelectRelicUI> self) {
+Engine::Task<void> SelectRelicUI::RunOpening() {
+  std::shared_ptr<SelectRelicUI> self = Engine::SharedOf(this);
   Veltrane::Asset::Singleton<AudioManager>::Instance()->PlayPopupSound().Forget();
   Engine::Task<void> drawing = self->RefreshRelicUI(RefreshType::Free);
   co_await drawing;
@@ -112,10 +113,11 @@ Engine::Task<void> SelectRelicUI::RunOpening(std::shared_ptr<SelectRelicUI> self
 void SelectRelicUI::OnCloseClick() {
   // Once a card is taken, its own flow closes the panel (after the relic was gained).
   if (isSelectOK) return;
-  CloseAndAdvance(Engine::SharedOf(this)).Forget();
+  CloseAndAdvance().Forget();
 }
 
-Engine::Task<void> SelectRelicUI::CloseAndAdvance(std::shared_ptr<SelectRelicUI> self) {
+Engine::Task<void> SelectRelicUI::CloseAndAdvance() {
+  std::shared_ptr<SelectRelicUI> self = Engine::SharedOf(this);
   if (self->closed_) co_return;
   self->closed_ = true;
   if (Veltrane::Main* main = Veltrane::Main::Instance(); main && main->PanelStack) {
@@ -137,10 +139,11 @@ void SelectRelicUI::OnAdRefreshClick() {
 
 void SelectRelicUI::OnAdVideoClosed(RewardedAdMgr::AdvID advID, bool isReward) {
   if (advID != RewardedAdMgr::AdvID::RelicRefresh) return;
-  RunAdOutcome(Engine::SharedOf(this), isReward).Forget();
+  RunAdOutcome(isReward).Forget();
 }
 
-Engine::Task<void> SelectRelicUI::RunAdOutcome(std::shared_ptr<SelectRelicUI> self, bool isReward) {
+Engine::Task<void> SelectRelicUI::RunAdOutcome(bool isReward) {
+  std::shared_ptr<SelectRelicUI> self = Engine::SharedOf(this);
   Engine::Ref<SelectRelicUI> panel(self.get());
   Engine::Task<void> outcome =
       AdvUITool::OnAdVideoClosed(RewardedAdMgr::AdvID::RelicRefresh, isReward, [panel, isReward] {
@@ -151,10 +154,7 @@ Engine::Task<void> SelectRelicUI::RunAdOutcome(std::shared_ptr<SelectRelicUI> se
 }
 
 Engine::Task<void> SelectRelicUI::RefreshRelicUI(RefreshType refreshType) {
-  return RunRefresh(Engine::SharedOf(this), refreshType);
-}
-
-Engine::Task<void> SelectRelicUI::RunRefresh(std::shared_ptr<SelectRelicUI> self, RefreshType refreshType) {
+  std::shared_ptr<SelectRelicUI> self = Engine::SharedOf(this);
   if (self->isRefreshing && refreshType != RefreshType::Adv) co_return;  // dropped, nothing charged
   // A watched video has been paid for: its redraw waits for the running draw instead of being lost.
   Engine::Ref<SelectRelicUI> panel(self.get());
@@ -173,7 +173,7 @@ Engine::Task<void> SelectRelicUI::RunRefresh(std::shared_ptr<SelectRelicUI> self
   if (!self->ConsumeRefreshCost(refreshType)) co_return;
   self->ClearCurrentRelics();
   self->GenerateRelicsByRefreshType(refreshType);
-  Engine::Task<void> building = CreateRelicUI(self);
+  Engine::Task<void> building = self->CreateRelicUI();
   co_await building;
   self->UpdateRefreshButtonsState();
 }
@@ -348,7 +348,8 @@ void SelectRelicUI::FallbackToSimpleRandomSelection() {
   Engine::Log::Info(Format("简单随机选择生成了{0}个遗迹选项", {std::to_string(added)}));
 }
 
-Engine::Task<void> SelectRelicUI::CreateRelicUI(std::shared_ptr<SelectRelicUI> self) {
+Engine::Task<void> SelectRelicUI::CreateRelicUI() {
+  std::shared_ptr<SelectRelicUI> self = Engine::SharedOf(this);
   auto* loader = Veltrane::Asset::Singleton<Veltrane::Asset::Loader>::Instance();
   Engine::Ref<SelectRelicUI> panel(self.get());
   const std::vector<RelicId> options = self->currentRelicOptions;
@@ -397,10 +398,11 @@ void SelectRelicUI::UpdateRefreshButtonsState() {
 void SelectRelicUI::OnRelicSelected(RelicId selectedRelicId) {
   if (isSelectOK || closed_) return;
   isSelectOK = true;
-  RunSelect(Engine::SharedOf(this), selectedRelicId).Forget();
+  RunSelect(selectedRelicId).Forget();
 }
 
-Engine::Task<void> SelectRelicUI::RunSelect(std::shared_ptr<SelectRelicUI> self, RelicId id) {
+Engine::Task<void> SelectRelicUI::RunSelect(RelicId id) {
+  std::shared_ptr<SelectRelicUI> self = Engine::SharedOf(this);
   Engine::Log::Info("玩家选择了遗迹: " + NameOf(id));
   GameUI* screen = GameUI::instance.Get();
   if (std::shared_ptr<TopUIManager> top = screen ? screen->topUIManager.Lock() : nullptr) {
@@ -412,6 +414,6 @@ Engine::Task<void> SelectRelicUI::RunSelect(std::shared_ptr<SelectRelicUI> self,
     player->RelicSet.insert(id);
   }
   RelicManager::OnOneExecute(id);
-  Engine::Task<void> closing = CloseAndAdvance(self);
+  Engine::Task<void> closing = self->CloseAndAdvance();
   co_await closing;
 }

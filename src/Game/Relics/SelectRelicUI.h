@@ -97,13 +97,12 @@ class SelectRelicUI : public Engine::Component {
   void GenerateRelicsByRefreshType(RefreshType refreshType);
   void FallbackToSimpleRandomSelection();
 
-  static Engine::Task<void> RunOpening(std::shared_ptr<SelectRelicUI> self);
-  static Engine::Task<void> RunRefresh(std::shared_ptr<SelectRelicUI> self, RefreshType refreshType);
-  static Engine::Task<void> CreateRelicUI(std::shared_ptr<SelectRelicUI> self);
-  static Engine::Task<void> RunSelect(std::shared_ptr<SelectRelicUI> self, RelicId id);
-  static Engine::Task<void> RunAdOutcome(std::shared_ptr<SelectRelicUI> self, bool isReward);
+  Engine::Task<void> RunOpening();
+  Engine::Task<void> CreateRelicUI();
+  Engine::Task<void> RunSelect(RelicId id);
+  Engine::Task<void> RunAdOutcome(bool isReward);
   // Pops the panel and awaits the next level; only the first call acts.
-  static Engine::Task<void> CloseAndAdvance(std::shared_ptr<SelectRelicUI> self);
+  Engine::Task<void> CloseAndAdvance();
 
   // The panel has been closed (a card taken and gained, or the close button).
   bool closed_ = false;

@@ -49,10 +49,11 @@ Engine::Task<void> Shop::Init(Engine::Canvas* screenCanvas, int index, std::shar
   posIndex = index;
   oneUnit = std::move(offer);
   fromPool = tookCopy;
-  return RunInit(Engine::SharedOf(this));
+  return RunInit();
 }
 
-Engine::Task<void> Shop::RunInit(std::shared_ptr<Shop> self) {
+Engine::Task<void> Shop::RunInit() {
+  std::shared_ptr<Shop> self = Engine::SharedOf(this);
   std::shared_ptr<const OneUnit> offer = self->oneUnit;
   if (!offer) co_return;
   Engine::Task<bool> rank = PanelKit::LoadSprite(self->rankBg, RankPath(offer->rank), self.get());

@@ -90,7 +90,7 @@ class Shop : public Engine::Component,
   static std::string RankPath(int rank);
 
  private:
-  static Engine::Task<void> RunInit(std::shared_ptr<Shop> self);
+  Engine::Task<void> RunInit();
   static Engine::Task<void> OpenInfo(std::shared_ptr<const OneUnit> oneUnit);
   void SetTakesHits(bool on);
   // The dragged view's component, or null.

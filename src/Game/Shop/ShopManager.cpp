@@ -25,16 +25,14 @@ void ShopManager::Init(GameLogic* logic, Engine::Canvas* screenCanvas) {
   canvas = screenCanvas;
 }
 
-Engine::Task<void> ShopManager::InitShop() { return RunInitShop(Engine::SharedOf(this)); }
-
-Engine::Task<void> ShopManager::RunInitShop(std::shared_ptr<ShopManager> self) {
+Engine::Task<void> ShopManager::InitShop() {
+  std::shared_ptr<ShopManager> self = Engine::SharedOf(this);
   Engine::Task<bool> refreshing = self->ShopRefresh();
   co_await refreshing;
 }
 
-Engine::Task<bool> ShopManager::ShopRefresh(int cost) { return RunShopRefresh(Engine::SharedOf(this), cost); }
-
-Engine::Task<bool> ShopManager::RunShopRefresh(std::shared_ptr<ShopManager> self, int cost) {
+Engine::Task<bool> ShopManager::ShopRefresh(int cost) {
+  std::shared_ptr<ShopManager> self = Engine::SharedOf(this);
   std::shared_ptr<Matrix> matrix = LiveScreen::GetMatrix();
   if (!matrix || !matrix->CanFreshShop()) co_return false;
   std::shared_ptr<PlayerDB> player = self->Logic()->playerDB;
@@ -91,10 +89,7 @@ void ShopManager::ClearSaleUI() {
 }
 
 Engine::Task<bool> ShopManager::SaleUnit(int slotIndex, int price) {
-  return RunSaleUnit(Engine::SharedOf(this), slotIndex, price);
-}
-
-Engine::Task<bool> ShopManager::RunSaleUnit(std::shared_ptr<ShopManager> self, int slotIndex, int price) {
+  std::shared_ptr<ShopManager> self = Engine::SharedOf(this);
   std::shared_ptr<PlayerDB> player = self->Logic()->playerDB;
   std::shared_ptr<UnitActor> unit;
   if (player && slotIndex >= 0 && slotIndex < PlayerDB::BoardPlaces)

@@ -43,8 +43,5 @@ class ShopManager : public Engine::Component {
   Engine::Task<bool> SaleUnit(int slotIndex, int price);
 
  private:
-  static Engine::Task<void> RunInitShop(std::shared_ptr<ShopManager> self);
-  static Engine::Task<bool> RunShopRefresh(std::shared_ptr<ShopManager> self, int cost);
-  static Engine::Task<bool> RunSaleUnit(std::shared_ptr<ShopManager> self, int slotIndex, int price);
   GameLogic* Logic() const;
 };

@@ -66,9 +66,10 @@ void LoginUI::DropPreload() {
   if (Engine::Node* holder = panel->preloadHolder_.Get()) holder->Destroy();
 }
 
-void LoginUI::OnStartGameClick() { RunStartGame(Engine::SharedOf(this)).Forget(); }
+void LoginUI::OnStartGameClick() { RunStartGame().Forget(); }
 
-Engine::Task<void> LoginUI::RunStartGame(std::shared_ptr<LoginUI> self) {
+Engine::Task<void> LoginUI::RunStartGame() {
+  std::shared_ptr<LoginUI> self = Engine::SharedOf(this);
   Veltrane::Asset::Singleton<AudioManager>::Instance()->PlayClickSound().Forget();
   self->SetStartGameShown(false);
   Engine::Task<std::optional<PublisherSdkMgr::Account>> signingIn = PublisherSdkMgr::LoginAccount();

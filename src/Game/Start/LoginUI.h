@@ -67,7 +67,7 @@ class LoginUI : public Engine::Component {
     co_await pushing;
   }
 
-  static Engine::Task<void> RunStartGame(std::shared_ptr<LoginUI> self);
+  Engine::Task<void> RunStartGame();
   static Engine::Task<void> OnComplianceResult(int code);
   static Engine::Task<void> OpenGameScreen();
   void SetStartGameShown(bool shown);

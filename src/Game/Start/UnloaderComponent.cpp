@@ -5,9 +5,10 @@
 
 namespace Veltrane::Game {
 
-void UnloaderComponent::Start() { Run(Engine::SharedOf(this)).Forget(); }
+void UnloaderComponent::Start() { Run().Forget(); }
 
-Engine::Task<void> UnloaderComponent::Run(std::shared_ptr<UnloaderComponent> self) {
+Engine::Task<void> UnloaderComponent::Run() {
+  std::shared_ptr<UnloaderComponent> self = Engine::SharedOf(this);
   // Bound to the component: the loop ends at its first resumption after the component is gone.
   co_await Engine::BindTo(self.get());
   while (self->isRunning) {

@@ -20,7 +20,7 @@ class UnloaderComponent : public Engine::Component {
   void Start() override;
 
  private:
-  static Engine::Task<void> Run(std::shared_ptr<UnloaderComponent> self);
+  Engine::Task<void> Run();
 };
 
 }  // namespace Veltrane::Game

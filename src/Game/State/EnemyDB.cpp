@@ -46,11 +46,10 @@ void EnemyDB::AddDmgAmp(int addValue, int slotIndex) {
   ShowFlyDmgAmp(addValue, slotIndex);
 }
 
-void EnemyDB::ShowFlyDmgAmp(int dmgAmpValue, int slotIndex) {
-  FlyDmgAmp(shared_from_this(), dmgAmpValue, slotIndex).Forget();
-}
+void EnemyDB::ShowFlyDmgAmp(int dmgAmpValue, int slotIndex) { FlyDmgAmp(dmgAmpValue, slotIndex).Forget(); }
 
-Engine::Task<void> EnemyDB::FlyDmgAmp(std::shared_ptr<EnemyDB> self, int dmgAmpValue, int slotIndex) {
+Engine::Task<void> EnemyDB::FlyDmgAmp(int dmgAmpValue, int slotIndex) {
+  std::shared_ptr<EnemyDB> self = shared_from_this();
   Engine::Node* enemy = LiveScreen::GetEnemyNode();
   if (!enemy) {
     self->SetDmgAmp(Saturating::Add(self->_dmgAmp, dmgAmpValue));

@@ -29,7 +29,7 @@ class EnemyDB : public std::enable_shared_from_this<EnemyDB> {
   void ShowFlyDmgAmp(int dmgAmpValue, int slotIndex);
 
  private:
-  static Engine::Task<void> FlyDmgAmp(std::shared_ptr<EnemyDB> self, int dmgAmpValue, int slotIndex);
+  Engine::Task<void> FlyDmgAmp(int dmgAmpValue, int slotIndex);
 
   int64_t _health = 0;
   int _attack = 0;

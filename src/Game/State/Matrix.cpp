@@ -119,10 +119,11 @@ bool Matrix::ShouldShowAdDialog(int levelId) {
 
 void Matrix::CheckIsBattleEnded() {
   if (!isBattleEnded || isShowingResult || isAdv || !battleResult.has_value()) return;
-  RunCheck(shared_from_this(), *battleResult).Forget();
+  RunCheck(*battleResult).Forget();
 }
 
-Engine::Task<void> Matrix::RunCheck(std::shared_ptr<Matrix> self, bool isVictory) {
+Engine::Task<void> Matrix::RunCheck(bool isVictory) {
+  std::shared_ptr<Matrix> self = shared_from_this();
   GameLogic* logic = GameLogic::Instance();
   bool offer = false;
   if (isVictory) {
@@ -131,7 +132,7 @@ Engine::Task<void> Matrix::RunCheck(std::shared_ptr<Matrix> self, bool isVictory
     offer = logic->playerDB && logic->playerDB->CurrentReviveCount < logic->playerDB->MaxReviveCount;
   }
   if (offer) {
-    Engine::Task<void> offering = PushOffer(self, isVictory);
+    Engine::Task<void> offering = self->PushOffer(isVictory);
     co_await offering;
   } else {
     self->ShowResult(isVictory);
@@ -139,7 +140,8 @@ Engine::Task<void> Matrix::RunCheck(std::shared_ptr<Matrix> self, bool isVictory
   Engine::Log::Info(std::string("战斗完全结束，弹出结算界面：") + Outcome(isVictory));
 }
 
-Engine::Task<void> Matrix::PushOffer(std::shared_ptr<Matrix> self, bool isVictory) {
+Engine::Task<void> Matrix::PushOffer(bool isVictory) {
+  std::shared_ptr<Matrix> self = shared_from_this();
   self->BeginAdv();
   std::string failure;
   try {

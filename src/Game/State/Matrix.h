@@ -97,8 +97,8 @@ class Matrix : public std::enable_shared_from_this<Matrix> {
   void CheckIsBattleEnded();
 
  private:
-  static Engine::Task<void> RunCheck(std::shared_ptr<Matrix> self, bool isVictory);
-  static Engine::Task<void> PushOffer(std::shared_ptr<Matrix> self, bool isVictory);
+  Engine::Task<void> RunCheck(bool isVictory);
+  Engine::Task<void> PushOffer(bool isVictory);
   void ShowResult(bool isVictory);
   // The field of a plain phase; null for the counted ones.
   static bool Matrix::*PlainFlag(Phase phase);

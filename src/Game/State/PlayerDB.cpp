@@ -123,9 +123,8 @@ void PlayerDB::SetCoin(int newCoin) {
   Base::Events::CoinChange::Fire(previous, newCoin);
 }
 
-Engine::Task<void> PlayerDB::AddCoin(int addValue) { return RunAddCoin(shared_from_this(), addValue); }
-
-Engine::Task<void> PlayerDB::RunAddCoin(std::shared_ptr<PlayerDB> self, int addValue) {
+Engine::Task<void> PlayerDB::AddCoin(int addValue) {
+  std::shared_ptr<PlayerDB> self = shared_from_this();
   if (addValue > 0) {
     self->ShowCoinToast(addValue);
     Engine::Task<void> sound = AudioManager::Instance()->PlayCoinAddSound();

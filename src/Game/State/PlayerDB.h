@@ -91,8 +91,6 @@ class PlayerDB : public std::enable_shared_from_this<PlayerDB> {
   void ShowShieldToast(int value);
 
  private:
-  static Engine::Task<void> RunAddCoin(std::shared_ptr<PlayerDB> self, int addValue);
-
   int _health = 0;
   int _healthMax = 0;
   int _coin = 0;

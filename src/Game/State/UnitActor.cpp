@@ -31,10 +31,11 @@ void UnitActor::AddAttack(int64_t addValue, int sourceIndex) {
 }
 
 void UnitActor::ShowFlyAttackText(int64_t attackValue, int sourceIndex) {
-  FlyAttack(shared_from_this(), attackValue, sourceIndex).Forget();
+  FlyAttack(attackValue, sourceIndex).Forget();
 }
 
-Engine::Task<void> UnitActor::FlyAttack(std::shared_ptr<UnitActor> self, int64_t attackValue, int sourceIndex) {
+Engine::Task<void> UnitActor::FlyAttack(int64_t attackValue, int sourceIndex) {
+  std::shared_ptr<UnitActor> self = shared_from_this();
   Engine::Node* target = LiveScreen::GetSlotNode(self->posIndex);
   if (!target) co_return;
   std::string text = attackValue > 0 ? "+" + std::to_string(attackValue) : std::to_string(attackValue);

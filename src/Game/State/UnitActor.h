@@ -42,7 +42,7 @@ class UnitActor : public std::enable_shared_from_this<UnitActor> {
   UnitOriginDetail originDetail;
 
  private:
-  static Engine::Task<void> FlyAttack(std::shared_ptr<UnitActor> self, int64_t attackValue, int sourceIndex);
+  Engine::Task<void> FlyAttack(int64_t attackValue, int sourceIndex);
   // The toast form; false (nothing changed) without a slot view.
   bool ToastAndApply(int64_t attackValue);
   // Adds to the attack (saturating) and redraws the view while the unit stands on the board.
