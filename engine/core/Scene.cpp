@@ -105,14 +105,22 @@ void Scene::RequestDestroy(Component* c) {
 void Scene::FlushDestroy() {
   MainThread::Check("destroying at the end of the frame");
   // Hooks may destroy more; keep going until nothing is pending.
+  // The batches borrow the spare buffers, so a warm frame allocates nothing here; a nested flush
+  // finds the spares taken and uses fresh ones.
+  std::vector<std::shared_ptr<Component>> comps;
+  std::vector<std::shared_ptr<Node>> nodes;
+  comps.swap(spareComponents_);
+  nodes.swap(spareNodes_);
   for (int guard = 0; guard < 1000 && (!pendingNodes_.empty() || !pendingComponents_.empty()); ++guard) {
-    auto comps = std::move(pendingComponents_);
-    pendingComponents_.clear();
-    auto nodes = std::move(pendingNodes_);
-    pendingNodes_.clear();
+    comps.swap(pendingComponents_);
+    nodes.swap(pendingNodes_);
     for (auto& c : comps) DestroyComponentNow(c.get());
     for (auto& n : nodes) DestroyNow(n.get());
+    comps.clear();
+    nodes.clear();
   }
+  if (comps.capacity() > spareComponents_.capacity()) comps.swap(spareComponents_);
+  if (nodes.capacity() > spareNodes_.capacity()) nodes.swap(spareNodes_);
   if (needsCompact_) Compact();
 }
 

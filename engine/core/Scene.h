@@ -52,6 +52,8 @@ class Scene {
   std::vector<std::shared_ptr<Component>> components_;  // update order
   std::vector<std::shared_ptr<Node>> pendingNodes_;
   std::vector<std::shared_ptr<Component>> pendingComponents_;
+  std::vector<std::shared_ptr<Node>> spareNodes_;  // FlushDestroy's batch buffers between frames
+  std::vector<std::shared_ptr<Component>> spareComponents_;
   bool needsCompact_ = false;
 };
 

@@ -100,8 +100,31 @@ struct BindToken {
   std::weak_ptr<Object> object;
 };
 
+// Coroutine frames and task states come from size-classed free lists (any thread), so steady play
+// that starts and ends tasks every frame stops asking the heap once each size has been seen. With
+// AddressSanitizer on, blocks go straight to the heap so a use after free is still caught.
+void* AllocateBlock(std::size_t size);
+void FreeBlock(void* p, std::size_t size) noexcept;
+
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 class PromiseBase {
  public:
+  static void* operator new(std::size_t size) { return AllocateBlock(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { FreeBlock(p, size); }
+
   PromiseBase() { RegisterFrame(&link_); }
   ~PromiseBase() { UnregisterFrame(&link_); }
   PromiseBase(const PromiseBase&) = delete;
@@ -190,7 +213,7 @@ struct FinalAwaiter {
 template <class T>
 class PromiseCommon : public PromiseBase {
  public:
-  std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+  std::shared_ptr<TaskState<T>> state = std::allocate_shared<TaskState<T>>(BlockAllocator<TaskState<T>>());
 
   PromiseCommon() { link_.handle = std::coroutine_handle<Promise<T>>::from_promise(static_cast<Promise<T>&>(*this)); }
   std::suspend_never initial_suspend() noexcept { return {}; }
