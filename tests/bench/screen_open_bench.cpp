@@ -42,23 +42,16 @@ void Open(benchmark::State& state, const char* panelFrames, const char* dialogFr
   }
 }
 
+// Both benchmarks run with and without the stand-in's latency, five processes each.
+void Latencies(benchmark::internal::Benchmark* b) {
+  b->ArgName("latency")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+}
+
 void BM_ConfirmToWholeScreen(benchmark::State& state) { Open(state, "60", "30"); }
-BENCHMARK(BM_ConfirmToWholeScreen)
-    ->ArgName("latency")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_ConfirmToWholeScreen)->Apply(Latencies);
 
 void BM_ConfirmToWholeScreenAtOnce(benchmark::State& state) { Open(state, "0", "0"); }
-BENCHMARK(BM_ConfirmToWholeScreenAtOnce)
-    ->ArgName("latency")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_ConfirmToWholeScreenAtOnce)->Apply(Latencies);
 
 }  // namespace
 
