@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -98,26 +99,6 @@ bool PostToMainThread(std::function<void()> fn);
 
 struct BindToken {
   std::weak_ptr<Object> object;
-};
-
-// Coroutine frames and task states come from size-classed free lists (any thread), so steady play
-// that starts and ends tasks every frame stops asking the heap once each size has been seen. With
-// AddressSanitizer on, blocks go straight to the heap so a use after free is still caught.
-void* AllocateBlock(std::size_t size);
-void FreeBlock(void* p, std::size_t size) noexcept;
-
-template <class T>
-struct BlockAllocator {
-  using value_type = T;
-  BlockAllocator() = default;
-  template <class U>
-  BlockAllocator(const BlockAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocateBlock(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const BlockAllocator<U>&) const noexcept {
-    return true;
-  }
 };
 
 class PromiseBase {

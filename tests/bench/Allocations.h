@@ -3,12 +3,23 @@
 // (once CountSdlAllocations has run, before SDL allocates anything) every allocation SDL makes
 // through its own allocator. Include it in one source file of a benchmark executable: it replaces
 // the global operator new and delete.
+//
+// Where they come from: with VELTRANE_ALLOC_SITES=FILE set, the allocations counted between
+// SitesBegin() and SitesEnd() have their call stacks written to FILE (with the process's memory map
+// beside it, FILE.maps); tools/alloc_sites.py turns them into a list of the code that allocates.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/PixelMemory.h"
@@ -17,6 +28,55 @@ namespace BenchAllocations {
 
 inline std::atomic<long> cpp{0};
 inline std::atomic<long> sdl{0};
+
+// Call stacks of counted allocations, in a buffer made before recording starts.
+struct Site {
+  void* frames[32];
+  int depth;
+};
+constexpr long kMaxSites = 200000;
+inline Site* sites = nullptr;
+inline std::atomic<long> siteCount{0};
+inline std::atomic<bool> recording{false};
+inline thread_local bool inSite = false;
+
+inline void RecordSite() {
+  if (!recording.load(std::memory_order_relaxed) || inSite) return;
+  const long i = siteCount.fetch_add(1, std::memory_order_relaxed);
+  if (i >= kMaxSites) return;
+  inSite = true;  // backtrace may allocate the first time
+  sites[i].depth = backtrace(sites[i].frames, 32);
+  inSite = false;
+}
+
+// Starts recording when VELTRANE_ALLOC_SITES names a file.
+inline void SitesBegin() {
+  if (!std::getenv("VELTRANE_ALLOC_SITES")) return;
+  if (!sites) {
+    sites = static_cast<Site*>(std::calloc(kMaxSites, sizeof(Site)));
+    void* warm[1];
+    backtrace(warm, 1);  // loads the unwinder before anything is counted
+  }
+  siteCount = 0;
+  recording = true;
+}
+
+// Stops recording and writes the stacks (one line each, "S" then the return addresses).
+inline void SitesEnd() {
+  if (!recording.exchange(false)) return;
+  const char* path = std::getenv("VELTRANE_ALLOC_SITES");
+  if (FILE* f = std::fopen(path, "w")) {
+    const long n = std::min(siteCount.load(), kMaxSites);
+    for (long i = 0; i < n; ++i) {
+      std::fputs("S", f);
+      for (int j = 0; j < sites[i].depth; ++j) std::fprintf(f, " %p", sites[i].frames[j]);
+      std::fputs("\n", f);
+    }
+    std::fclose(f);
+  }
+  std::ifstream maps("/proc/self/maps");
+  std::ofstream(std::string(path) + ".maps") << maps.rdbuf();
+}
 
 inline SDL_malloc_func sdlMalloc = nullptr;
 inline SDL_calloc_func sdlCalloc = nullptr;
@@ -29,14 +89,17 @@ inline void CountSdlAllocations() {
   SDL_SetMemoryFunctions(
       [](size_t n) {
         sdl.fetch_add(1, std::memory_order_relaxed);
+        RecordSite();
         return sdlMalloc(n);
       },
       [](size_t n, size_t size) {
         sdl.fetch_add(1, std::memory_order_relaxed);
+        RecordSite();
         return sdlCalloc(n, size);
       },
       [](void* p, size_t n) {
         sdl.fetch_add(1, std::memory_order_relaxed);
+        RecordSite();
         return sdlRealloc(p, n);
       },
       [](void* p) { sdlFree(p); });
@@ -62,6 +125,7 @@ inline int RunBenchmarks(int argc, char** argv) {
 
 void* operator new(std::size_t n) {
   BenchAllocations::cpp.fetch_add(1, std::memory_order_relaxed);
+  BenchAllocations::RecordSite();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

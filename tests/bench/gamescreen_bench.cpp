@@ -203,6 +203,7 @@ void FramesOverMemcpy(benchmark::State& state, bool spinning) {
     s.App().StepFrame();
   }
   const long before = BenchAllocations::Total();
+  BenchAllocations::SitesBegin();
   BenchRatio::Alternate(
       state, "frame",
       [&] {
@@ -215,6 +216,7 @@ void FramesOverMemcpy(benchmark::State& state, bool spinning) {
         s.Memcpy();
         return true;
       });
+  BenchAllocations::SitesEnd();
   state.counters["allocs/frame"] =
       static_cast<double>(BenchAllocations::Total() - before) / static_cast<double>(state.iterations());
   // The drawing's own share: frames stepped without drawing, each then drawn on its own.
