@@ -38,6 +38,7 @@ constexpr long kMaxSites = 200000;
 inline Site* sites = nullptr;
 inline std::atomic<long> siteCount{0};
 inline std::atomic<bool> recording{false};
+inline bool armed = false;
 inline thread_local bool inSite = false;
 
 inline void RecordSite() {
@@ -58,12 +59,21 @@ inline void SitesBegin() {
     backtrace(warm, 1);  // loads the unwinder before anything is counted
   }
   siteCount = 0;
+  armed = true;
   recording = true;
+}
+
+// Pauses and resumes recording between SitesBegin and SitesEnd (to leave the benchmark's own work
+// out).
+inline void SitesRecord(bool on) {
+  if (armed) recording = on;
 }
 
 // Stops recording and writes the stacks (one line each, "S" then the return addresses).
 inline void SitesEnd() {
-  if (!recording.exchange(false)) return;
+  recording = false;
+  if (!armed) return;
+  armed = false;
   const char* path = std::getenv("VELTRANE_ALLOC_SITES");
   if (FILE* f = std::fopen(path, "w")) {
     const long n = std::min(siteCount.load(), kMaxSites);

@@ -202,13 +202,19 @@ void FramesOverMemcpy(benchmark::State& state, bool spinning) {
     if (spinning) s.KeepSpinning();
     s.App().StepFrame();
   }
-  const long before = BenchAllocations::Total();
+  // Only what the frames themselves allocate counts (not the benchmark's own counters).
+  long allocations = 0;
   BenchAllocations::SitesBegin();
+  BenchAllocations::SitesRecord(false);
   BenchRatio::Alternate(
       state, "frame",
       [&] {
+        const long at = BenchAllocations::Total();
+        BenchAllocations::SitesRecord(true);
         if (spinning) s.KeepSpinning();
         s.App().StepFrame();
+        BenchAllocations::SitesRecord(false);
+        allocations += BenchAllocations::Total() - at;
         return true;
       },
       "memcpy",
@@ -217,8 +223,7 @@ void FramesOverMemcpy(benchmark::State& state, bool spinning) {
         return true;
       });
   BenchAllocations::SitesEnd();
-  state.counters["allocs/frame"] =
-      static_cast<double>(BenchAllocations::Total() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   // The drawing's own share: frames stepped without drawing, each then drawn on its own.
   s.Ui().SetDrawEachFrame(false);
   long drawing = 0;
