@@ -61,14 +61,12 @@ bool TweenState::Step(int64_t now) {
   }
   int64_t elapsed = now - startNanos - delayNanos;
   if (elapsed < 0) return false;
-  if (!begun) {
-    begun = true;
-    if (begin) begin();
-  }
+  const bool first = !begun;
+  begun = true;
   float t = durationNanos <= 0 ? 1.0f : static_cast<float>(static_cast<double>(elapsed) / durationNanos);
   bool end = elapsed >= durationNanos;
   if (end) t = 1;
-  if (apply) apply(EaseValue(ease, t));
+  if (apply) apply(EaseValue(ease, t), first);
   if (end) Finish(false);
   return end;
 }
@@ -96,18 +94,16 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
   if (state_) state_->delayNanos = ToNanos(seconds);
   return *this;
 }
-TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+TweenHandle& TweenHandle::OnComplete(InlineFunction<void()> fn) {
   if (state_) state_->onComplete = std::move(fn);
   return *this;
 }
 void TweenHandle::Kill(bool complete) {
   if (!state_ || state_->finished) return;
   if (complete && !state_->TargetGone()) {
-    if (!state_->begun) {
-      state_->begun = true;
-      if (state_->begin) state_->begin();
-    }
-    if (state_->apply) state_->apply(EaseValue(state_->ease, 1));
+    const bool first = !state_->begun;
+    state_->begun = true;
+    if (state_->apply) state_->apply(EaseValue(state_->ease, 1), first);
     state_->Finish(false);
   } else {
     state_->Finish(true);
@@ -186,7 +182,7 @@ namespace Tweens {
 namespace {
 
 std::shared_ptr<TweenState> NewState(Object* bound, float seconds) {
-  auto s = std::make_shared<TweenState>();
+  auto s = MakeSharedBlock<TweenState>();
   if (bound) {
     s->target = bound->shared_from_this();
     s->targetRaw = bound;
@@ -212,15 +208,13 @@ TweenHandle ValueTween(Object* bound, Node* node, V to, float seconds, Get get, 
     return TweenHandle(std::move(dead));
   }
   auto s = NewState(bound, seconds);
-  auto from = std::make_shared<V>();
   std::weak_ptr<Object> weak = node->shared_from_this();
-  s->begin = [from, weak, get] {
-    if (auto n = weak.lock()) *from = get(static_cast<Node*>(n.get()));
-  };
-  s->apply = [from, weak, to, set](float k) {
+  // The start value is read at the first application and kept in the callable itself.
+  s->apply = [from = V{}, weak, to, get, set](float k, bool first) mutable {
     auto n = weak.lock();
+    if (first && n) from = get(static_cast<Node*>(n.get()));
     if (!n || n->IsDestroyed()) return;
-    set(static_cast<Node*>(n.get()), Interpolate(*from, to, k));
+    set(static_cast<Node*>(n.get()), Interpolate(from, to, k));
   };
   return Start(std::move(s));
 }
@@ -257,13 +251,14 @@ TweenHandle Fade(IAlpha* target, Object* bound, float to, float seconds) {
       bound, [target] { return target->GetAlpha(); }, [target](float a) { target->SetAlpha(a); }, to, seconds);
 }
 
-TweenHandle To(Object* bound, std::function<float()> getter, std::function<void(float)> setter, float to,
+TweenHandle To(Object* bound, InlineFunction<float()> getter, InlineFunction<void(float)> setter, float to,
                float seconds) {
   auto s = NewState(bound, seconds);
-  auto from = std::make_shared<float>(0);
-  // The bound object is alive whenever begin/apply run (the tween is killed first otherwise).
-  s->begin = [from, getter] { *from = getter(); };
-  s->apply = [from, setter, to](float k) { setter(Interpolate(*from, to, k)); };
+  // The bound object is alive whenever apply runs (the tween is killed first otherwise).
+  s->apply = [from = 0.0f, getter = std::move(getter), setter = std::move(setter), to](float k, bool first) mutable {
+    if (first) from = getter();
+    setter(Interpolate(from, to, k));
+  };
   return Start(std::move(s));
 }
 

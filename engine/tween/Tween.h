@@ -6,11 +6,11 @@
 // reaches its duration, like a delay. Each tween is bound to an object: once the object is
 // destroyed the tween is killed and its awaiters see TaskCanceled. Kill() also cancels the awaiters;
 // Kill(true) jumps to the end value and completes normally.
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/task/Task.h"
@@ -29,7 +29,7 @@ class TweenHandle {
 
   TweenHandle& SetEase(Ease ease);
   TweenHandle& SetDelay(float seconds);
-  TweenHandle& OnComplete(std::function<void()> fn);
+  TweenHandle& OnComplete(InlineFunction<void()> fn);
   void Kill(bool complete = false);
   bool IsActive() const;
   Task<void> ToTask() const;
@@ -63,14 +63,15 @@ class TweenManager {
   std::vector<std::shared_ptr<TweenState>> scratch_;
 };
 
-// The tween record. `apply` receives the eased progress (OutBack may overshoot 1).
+// The tween record. `apply` receives the eased progress (OutBack may overshoot 1) and, at the first
+// application, `first` = true: the moment it takes its start values.
 class TweenState {
  public:
   std::weak_ptr<Object> target;
   const Object* targetRaw = nullptr;
-  std::function<void()> begin;       // captures start values, runs at the first application
-  std::function<void(float)> apply;  // eased progress in [0, 1] (OutBack overshoots)
-  std::function<void()> onComplete;
+  // Room in place for a custom value's getter and setter besides the start and end values.
+  InlineFunction<void(float, bool), 144> apply;
+  InlineFunction<void()> onComplete;
   int64_t startNanos = 0;
   int64_t startFrame = 0;
   int64_t durationNanos = 0;
@@ -101,7 +102,7 @@ TweenHandle Fade(T* component, float to, float seconds) {
   return Fade(static_cast<IAlpha*>(component), static_cast<Object*>(component), to, seconds);
 }
 // A custom value from getter() to `to`, applied through setter.
-TweenHandle To(Object* bound, std::function<float()> getter, std::function<void(float)> setter, float to,
+TweenHandle To(Object* bound, InlineFunction<float()> getter, InlineFunction<void(float)> setter, float to,
                float seconds);
 }  // namespace Tweens
 

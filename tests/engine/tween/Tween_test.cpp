@@ -84,6 +84,20 @@ TEST(Tween, FadeDrivesAnythingWithAnAlphaFromItsValueAtTheStart) {
   EXPECT_EQ(f->alpha, 0);
 }
 
+TEST(Tween, AValueTweenStartsFromWhereItsNodeIsWhenItBegins) {
+  App app;
+  auto n = Node::Create("n");
+  TweenHandle h = Tweens::MoveLocal(n.get(), {100, 0, 0}, 0.1f).SetEase(Ease::Linear).SetDelay(0.05f);
+  n->SetLocalPosition({50, 0, 0});  // read when the tween begins, after its delay
+  app.StepFrames(3);
+  EXPECT_NEAR(n->LocalPosition().x, 50, 0.5f);
+  app.StepFrames(3);
+  EXPECT_NEAR(n->LocalPosition().x, 75, 0.5f);
+  app.StepFrames(3);
+  EXPECT_FALSE(h.IsActive());
+  EXPECT_EQ(n->LocalPosition().x, 100);
+}
+
 TEST(Tween, EasesHitTheirEnds) {
   for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutBack}) {
     EXPECT_NEAR(EaseValue(e, 0), 0, 1e-6);
