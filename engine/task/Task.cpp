@@ -96,7 +96,9 @@ size_t LiveTaskFrames() {
   return detail::frameCount;
 }
 
-Task<void> WhenAll(std::vector<Task<void>> tasks) {
+namespace {
+template <class List>
+Task<void> AwaitEach(List tasks) {
   std::exception_ptr first;
   for (size_t i = 0; i < tasks.size(); ++i) {
     Task<void> t = tasks[i];
@@ -107,6 +109,13 @@ Task<void> WhenAll(std::vector<Task<void>> tasks) {
     }
   }
   if (first) std::rethrow_exception(first);
+}
+}  // namespace
+
+Task<void> WhenAll(std::vector<Task<void>> tasks) { return AwaitEach(std::move(tasks)); }
+
+Task<void> WhenAll(std::initializer_list<Task<void>> tasks) {
+  return AwaitEach(std::vector<Task<void>, BlockAllocator<Task<void>>>(tasks));
 }
 
 }  // namespace Engine

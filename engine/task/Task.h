@@ -20,6 +20,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -194,7 +195,7 @@ struct FinalAwaiter {
 template <class T>
 class PromiseCommon : public PromiseBase {
  public:
-  std::shared_ptr<TaskState<T>> state = std::allocate_shared<TaskState<T>>(BlockAllocator<TaskState<T>>());
+  std::shared_ptr<TaskState<T>> state = MakeSharedBlock<TaskState<T>>();
 
   PromiseCommon() { link_.handle = std::coroutine_handle<Promise<T>>::from_promise(static_cast<Promise<T>&>(*this)); }
   std::suspend_never initial_suspend() noexcept { return {}; }
@@ -284,7 +285,7 @@ class [[nodiscard]] Task {
   Awaiter operator co_await() const { return Awaiter{state_}; }
 
   static Task FromException(std::exception_ptr e) {
-    auto s = std::make_shared<State>();
+    auto s = MakeSharedBlock<State>();
     s->SetError(std::move(e));
     s->done = true;
     return Task(std::move(s));
@@ -292,7 +293,7 @@ class [[nodiscard]] Task {
   static Task Canceled() { return FromException(std::make_exception_ptr(TaskCanceled())); }
   template <class U = T, class = std::enable_if_t<!std::is_void_v<U>>>
   static Task FromResult(U v) {
-    auto s = std::make_shared<State>();
+    auto s = MakeSharedBlock<State>();
     s->value.emplace(std::move(v));
     s->done = true;
     return Task(std::move(s));
@@ -311,7 +312,7 @@ Task<T> detail::Promise<T>::get_return_object() {
 inline Task<void> detail::Promise<void>::get_return_object() { return Task<void>(this->state); }
 
 [[nodiscard]] inline Task<void> CompletedTask() {
-  auto s = std::make_shared<detail::TaskState<void>>();
+  auto s = MakeSharedBlock<detail::TaskState<void>>();
   s->done = true;
   return Task<void>(std::move(s));
 }
@@ -321,7 +322,7 @@ inline Task<void> detail::Promise<void>::get_return_object() { return Task<void>
 template <class T = void>
 class TaskSource {
  public:
-  TaskSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+  TaskSource() : state_(MakeSharedBlock<detail::TaskState<T>>()) {}
   Task<T> GetTask() const { return Task<T>(state_); }
   bool IsCompleted() const { return state_->done; }
 
@@ -360,6 +361,8 @@ class TaskSource {
 
 // Awaits every task; completes when all have. The first failure (in list order) is rethrown.
 Task<void> WhenAll(std::vector<Task<void>> tasks);
+// The same over a braced list; the tasks are kept in a block of the free lists.
+Task<void> WhenAll(std::initializer_list<Task<void>> tasks);
 
 // Frees every coroutine frame that is still suspended (app shutdown). Nothing may resume them after.
 void DestroyAllSuspendedTasks();
