@@ -11,7 +11,9 @@ namespace {
 float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 }  // namespace
 
-NullAudioDevice::NullAudioDevice(int effectVoices) : effectVoices_(std::max(1, effectVoices)) {}
+NullAudioDevice::NullAudioDevice(int effectVoices) : effectVoices_(std::max(1, effectVoices)) {
+  voices_.reserve(static_cast<size_t>(effectVoices_) + 1);  // every effect and the music
+}
 
 bool NullAudioDevice::Finished(const Voice& v) const {
   if (v.music) return false;
@@ -21,19 +23,21 @@ bool NullAudioDevice::Finished(const Voice& v) const {
 }
 
 NullAudioDevice::Voice* NullAudioDevice::Live(VoiceId voice) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end() || Finished(it->second)) return nullptr;
-  return &it->second;
+  return const_cast<Voice*>(static_cast<const NullAudioDevice*>(this)->Live(voice));
 }
 
 const NullAudioDevice::Voice* NullAudioDevice::Live(VoiceId voice) const {
-  auto it = voices_.find(voice);
-  if (it == voices_.end() || Finished(it->second)) return nullptr;
-  return &it->second;
+  if (voice == 0) return nullptr;
+  for (const Voice& v : voices_) {
+    if (v.id == voice) return Finished(v) ? nullptr : &v;
+  }
+  return nullptr;
 }
 
 void NullAudioDevice::Prune() {
-  std::erase_if(voices_, [this](const auto& entry) { return Finished(entry.second); });
+  for (Voice& v : voices_) {
+    if (v.id && Finished(v)) v = Voice{};
+  }
 }
 
 VoiceId NullAudioDevice::Start(std::shared_ptr<const AudioClip> clip, float volume, bool music) {
@@ -45,15 +49,18 @@ VoiceId NullAudioDevice::Start(std::shared_ptr<const AudioClip> clip, float volu
     int busy = 0;
     VoiceId oldest = 0;
     uint64_t oldestOrder = UINT64_MAX;
-    for (auto& [id, v] : voices_) {
-      if (v.music) continue;
+    for (const Voice& v : voices_) {
+      if (!v.id || v.music) continue;
       ++busy;
-      if (v.order < oldestOrder) oldestOrder = v.order, oldest = id;
+      if (v.order < oldestOrder) oldestOrder = v.order, oldest = v.id;
     }
     if (busy >= effectVoices_) Stop(oldest);  // the oldest effect gives way
   }
   VoiceId id = NewVoiceId();
-  Voice& v = voices_[id];
+  auto slot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& s) { return s.id == 0; });
+  Voice& v = slot != voices_.end() ? *slot : voices_.emplace_back();
+  v = Voice{};
+  v.id = id;
   v.clip = std::move(clip);
   v.music = music;
   v.volume = ClampVolume(volume);
@@ -76,7 +83,7 @@ void NullAudioDevice::Stop(VoiceId voice) {
   Voice* v = Live(voice);
   if (!v) return;
   Voice gone = std::move(*v);
-  voices_.erase(voice);
+  *v = Voice{};
   if (voice == music_) music_ = 0;
   OnEvent(AudioEventKind::Stop, voice, *gone.clip, gone.music, gone.volume);
 }
@@ -118,7 +125,9 @@ bool NullAudioDevice::IsPaused(VoiceId voice) const {
 
 void NullAudioDevice::StopAll() {
   std::vector<VoiceId> ids;
-  for (auto& [id, v] : voices_) ids.push_back(id);
+  for (const Voice& v : voices_) {
+    if (v.id) ids.push_back(v.id);
+  }
   std::sort(ids.begin(), ids.end());
   for (VoiceId id : ids) Stop(id);
   voices_.clear();

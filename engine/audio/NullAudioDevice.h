@@ -3,7 +3,7 @@
 // playing for its clip's length of real (unscaled) time, so on the manual clock of the headless
 // runner it ends on a known frame; the music plays until stopped; when every effect voice is busy
 // the oldest effect gives way.
-#include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -37,6 +37,7 @@ class NullAudioDevice : public AudioDevice {
 
  private:
   struct Voice {
+    VoiceId id = 0;  // 0: a free slot
     std::shared_ptr<const AudioClip> clip;
     bool music = false;
     bool paused = false;
@@ -53,7 +54,8 @@ class NullAudioDevice : public AudioDevice {
 
   int effectVoices_;
   VoiceId music_ = 0;
-  std::unordered_map<VoiceId, Voice> voices_;
+  // Slots, reused as voices end: starting a sound in steady play does not allocate.
+  std::vector<Voice> voices_;
 };
 
 }  // namespace Engine

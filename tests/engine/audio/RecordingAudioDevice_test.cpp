@@ -136,6 +136,30 @@ TEST(RecordingAudioDevice, WhenEveryVoiceIsBusyTheOldestEffectGivesWay) {
   EXPECT_FALSE(rec.IsPlaying(music));
 }
 
+TEST(RecordingAudioDevice, AVoiceThatEndedNamesNothingOnceItsPlaceIsReused) {
+  App app;
+  RecordingAudioDevice rec(2);
+  auto shortClip = Clip("Click", 0.05);
+  auto longClip = Clip("Hit", 1.0);
+  VoiceId stopped = rec.PlayEffect(longClip, 1);
+  VoiceId ended = rec.PlayEffect(shortClip, 1);
+  rec.Stop(stopped);
+  app.StepFrames(3);  // `ended` has run out
+  VoiceId a = rec.PlayEffect(longClip, 0.5f);  // one place taken again, one left free
+  rec.Clear();
+
+  for (VoiceId old : {stopped, ended, VoiceId{0}}) {
+    EXPECT_FALSE(rec.IsPlaying(old));
+    EXPECT_FALSE(rec.IsPaused(old));
+    rec.SetVolume(old, 1);
+    rec.Pause(old);
+    rec.Stop(old);
+  }
+  EXPECT_TRUE(rec.Records().empty()) << "nothing reached the voices in their places";
+  EXPECT_TRUE(rec.IsPlaying(a));
+  EXPECT_FLOAT_EQ(rec.VolumeOf(a), 0.5f);
+}
+
 TEST(AudioDevice, CurrentIsNeverNullAndVoiceIdsAreNotReusedAcrossDevices) {
   AudioDevice* silent = AudioDevice::Current();
   ASSERT_NE(silent, nullptr);
