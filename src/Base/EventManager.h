@@ -48,7 +48,7 @@ class EventManager : public Veltrane::Asset::Singleton<EventManager> {
   Engine::Task<void> FireAsync(EventType type, Args... args) {
     auto list = Snapshot<AsyncAction<Args...>>(type);
     if (!list || list->empty()) return Engine::CompletedTask();
-    Engine::Task<void> last = Engine::CompletedTask();
+    Engine::Task<void> last;  // set by the loop: the list is not empty
     try {
       // Only the last handler's task is awaited; a last handler whose object is gone is not
       // called, and an earlier handler's task does not take its place.
