@@ -145,7 +145,8 @@ TEST(RecordingAudioDevice, AVoiceThatEndedNamesNothingOnceItsPlaceIsReused) {
   VoiceId ended = rec.PlayEffect(shortClip, 1);
   rec.Stop(stopped);
   app.StepFrames(3);  // `ended` has run out
-  VoiceId a = rec.PlayEffect(longClip, 0.5f);  // one place taken again, one left free
+  // One place is taken again, the other is left free.
+  VoiceId a = rec.PlayEffect(longClip, 0.5f);
   rec.Clear();
 
   for (VoiceId old : {stopped, ended, VoiceId{0}}) {
