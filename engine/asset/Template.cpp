@@ -21,6 +21,11 @@ struct CompiledComponent {
 };
 struct CompiledTemplate {
   std::vector<std::vector<CompiledComponent>> perNode;
+  // Per node, its name when too long to be copied without the heap: every copy shares it.
+  std::vector<std::shared_ptr<const std::string>> sharedNames;
+  // The last copy's working lists, kept for the next one (a copy made while another is being built
+  // makes its own).
+  std::unique_ptr<TemplateInstanceContext> spareContext;
 };
 
 namespace {
@@ -364,6 +369,11 @@ int Template::FindNode(std::string_view path) const {
 bool Template::Compile() {
   auto compiled = std::make_unique<CompiledTemplate>();
   compiled->perNode.resize(nodes_.size());
+  compiled->sharedNames.resize(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const std::string& name = nodes_[i].name;
+    if (name.size() > std::string().capacity()) compiled->sharedNames[i] = std::make_shared<const std::string>(name);
+  }
   TemplateCompileContext cc;
   cc.tmpl = this;
   for (size_t i = 0; i < nodes_.size(); ++i) {
@@ -397,12 +407,24 @@ bool Template::Compile() {
 }
 
 bool Template::Build(Node* parent, std::shared_ptr<Node>& root) {
-  TemplateInstanceContext ic;
-  ic.nodes.resize(nodes_.size());
+  std::unique_ptr<TemplateInstanceContext> context = std::move(compiled_->spareContext);
+  if (!context) context = std::make_unique<TemplateInstanceContext>();
+  bool built = Build(parent, root, *context);
+  context->nodes.clear();
+  for (auto& list : context->components) list.clear();
+  context->error.clear();
+  if (compiled_ && !compiled_->spareContext) compiled_->spareContext = std::move(context);
+  return built;
+}
+
+bool Template::Build(Node* parent, std::shared_ptr<Node>& root, TemplateInstanceContext& ic) {
+  ic.nodes.assign(nodes_.size(), nullptr);
   ic.components.resize(nodes_.size());
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const NodeData& d = nodes_[i];
-    std::shared_ptr<Node> node = Node::Create(d.name, d.parent < 0 ? parent : ic.nodes[static_cast<size_t>(d.parent)]);
+    Node* under = d.parent < 0 ? parent : ic.nodes[static_cast<size_t>(d.parent)];
+    const std::shared_ptr<const std::string>& sharedName = compiled_->sharedNames[i];
+    std::shared_ptr<Node> node = sharedName ? Node::Create(sharedName, under) : Node::Create(d.name, under);
     if (i == 0) {
       root = node;
       node->SetActive(false);

@@ -29,6 +29,7 @@ class SpritePixels;
 
 class Node;
 struct CompiledTemplate;
+struct TemplateInstanceContext;
 
 class Template {
  public:
@@ -97,6 +98,7 @@ class Template {
   Template() = default;
   bool Compile();
   bool Build(Node* parent, std::shared_ptr<Node>& root);
+  bool Build(Node* parent, std::shared_ptr<Node>& root, TemplateInstanceContext& ic);
 
   std::string name_;
   std::vector<NodeData> nodes_;

@@ -28,6 +28,42 @@ void SafeCall(Component* c, void (Component::*hook)(), const char* what) {
         });
 }
 
+// PropagateActive works on copies of a node's lists (hooks may change them); the copies borrow
+// buffers kept here, so that activating a warm view asks the heap for nothing. Nested and
+// re-entrant calls each take a buffer of their own.
+template <class List>
+class Borrowed {
+ public:
+  explicit Borrowed(const List& from) {
+    std::vector<List>& spare = Spare();
+    if (!spare.empty()) {
+      list_ = std::move(spare.back());
+      spare.pop_back();
+    }
+    list_.assign(from.begin(), from.end());
+  }
+  ~Borrowed() {
+    list_.clear();
+    std::vector<List>& spare = Spare();
+    constexpr size_t kKept = 32;  // deeper nesting than this is rare; its buffers go
+    if (spare.size() < kKept) {
+      if (spare.capacity() == 0) spare.reserve(kKept);
+      spare.push_back(std::move(list_));
+    }
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+  const List& Get() const { return list_; }
+
+ private:
+  // Main thread only, as activation is; never freed, since a node may change after static teardown.
+  static std::vector<List>& Spare() {
+    static std::vector<List>* spare = new std::vector<List>();
+    return *spare;
+  }
+  List list_;
+};
+
 float WorldRotation(const Node* n) {
   float r = 0;
   for (; n; n = n->Parent()) r += n->LocalRotation();
@@ -38,7 +74,16 @@ float WorldRotation(const Node* n) {
 
 std::shared_ptr<Node> Node::Create(std::string name, Node* parent) {
   MainThread::Check("creating a node");
-  std::shared_ptr<Node> n(new Node(std::move(name)));
+  return Place(MakeSharedBlock<Node>(CreateKey{}, std::move(name), nullptr), parent);
+}
+
+std::shared_ptr<Node> Node::Create(std::shared_ptr<const std::string> name, Node* parent) {
+  MainThread::Check("creating a node");
+  if (!name) return Place(MakeSharedBlock<Node>(CreateKey{}, std::string(), nullptr), parent);
+  return Place(MakeSharedBlock<Node>(CreateKey{}, std::string(), std::move(name)), parent);
+}
+
+std::shared_ptr<Node> Node::Place(std::shared_ptr<Node> n, Node* parent) {
   if (parent && !parent->IsDestroyed()) {
     n->scene_ = parent->scene_;
     n->parent_ = parent;
@@ -50,7 +95,8 @@ std::shared_ptr<Node> Node::Create(std::string name, Node* parent) {
   return n;
 }
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+Node::Node(CreateKey, std::string name, std::shared_ptr<const std::string> sharedName)
+    : name_(std::move(name)), sharedName_(std::move(sharedName)) {}
 Node::~Node() = default;
 
 bool Node::ActiveInHierarchy() const {
@@ -72,8 +118,8 @@ void Node::SetActive(bool active) {
 
 void Node::PropagateActive(bool nowActive) {
   // Copy: hooks may add or remove components.
-  auto comps = components_;
-  for (auto& c : comps) {
+  Borrowed<ComponentList> comps(components_);
+  for (auto& c : comps.Get()) {
     if (c->IsDestroyed() || c->node_ != this) continue;
     if (nowActive) {
       if (!c->awoken_) {
@@ -93,8 +139,8 @@ void Node::PropagateActive(bool nowActive) {
       SafeCall(c.get(), &Component::OnDisable, "OnDisable");
     }
   }
-  auto kids = children_;
-  for (auto& ch : kids) {
+  Borrowed<NodeList> kids(children_);
+  for (auto& ch : kids.Get()) {
     if (ch->active_ && ch->parent_ == this) ch->PropagateActive(nowActive);
   }
 }
@@ -133,7 +179,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   MainThread::Check("moving a node to another parent");
   if (destroyed_ || parent == parent_) return;
   if (parent && (parent == this || parent->IsChildOf(this) || parent->IsDestroyed())) {
-    Log::Error("SetParent: cannot move '" + name_ + "' under itself, its descendant or a destroyed node");
+    Log::Error("SetParent: cannot move '" + Name() + "' under itself, its descendant or a destroyed node");
     return;
   }
   Vec3 worldPos = Position();
@@ -195,7 +241,7 @@ Node* Node::Find(std::string_view path) const {
     if (part.empty()) continue;
     const Node* next = nullptr;
     for (auto& ch : cur->children_) {
-      if (ch->name_ == part && !ch->IsDestroyed()) {
+      if (ch->Name() == part && !ch->IsDestroyed()) {
         next = ch.get();
         break;
       }
@@ -209,7 +255,7 @@ Node* Node::Find(std::string_view path) const {
 Node* Node::FindDeep(std::string_view name) const {
   for (auto& ch : children_) {
     if (ch->IsDestroyed()) continue;
-    if (ch->name_ == name) return ch.get();
+    if (ch->Name() == name) return ch.get();
     if (Node* n = ch->FindDeep(name)) return n;
   }
   return nullptr;
@@ -223,8 +269,8 @@ bool Node::IsChildOf(const Node* ancestor) const {
 }
 
 std::string Node::Path() const {
-  std::string p = name_;
-  for (const Node* n = parent_; n; n = n->parent_) p = n->name_ + "/" + p;
+  std::string p = Name();
+  for (const Node* n = parent_; n; n = n->parent_) p = n->Name() + "/" + p;
   return p;
 }
 
@@ -321,7 +367,7 @@ void Node::Destroy() {
 void Node::DontDestroyOnLoad() {
   MainThread::Check("keeping a node across loads");
   if (parent_) {
-    Log::Warning("DontDestroyOnLoad only works for root nodes: '" + name_ + "'");
+    Log::Warning("DontDestroyOnLoad only works for root nodes: '" + Name() + "'");
     return;
   }
   persistent_ = true;

@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -21,13 +22,29 @@ namespace Engine {
 class Scene;
 
 class Node : public Object {
+  struct CreateKey {
+    explicit CreateKey() = default;
+  };
+
  public:
+  // Children and components come from the block free lists: short-lived views make and drop them
+  // all the time.
+  using NodeList = std::vector<std::shared_ptr<Node>, BlockAllocator<std::shared_ptr<Node>>>;
+  using ComponentList = std::vector<std::shared_ptr<Component>, BlockAllocator<std::shared_ptr<Component>>>;
+
   // Creates a node under `parent`, or as a scene root when parent is null.
   static std::shared_ptr<Node> Create(std::string name, Node* parent = nullptr);
+  // The same, the name shared with whoever made it (a template's copies all share its names).
+  static std::shared_ptr<Node> Create(std::shared_ptr<const std::string> name, Node* parent = nullptr);
+  // Only through Create.
+  Node(CreateKey, std::string name, std::shared_ptr<const std::string> sharedName);
   ~Node() override;
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Name() const { return sharedName_ ? *sharedName_ : name_; }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    sharedName_.reset();
+  }
 
   // ---- activation ----
   bool ActiveSelf() const { return active_; }
@@ -41,7 +58,7 @@ class Node : public Object {
   void SetParent(Node* parent, bool worldPositionStays = true);
   size_t ChildCount() const { return children_.size(); }
   Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
-  const std::vector<std::shared_ptr<Node>>& Children() const { return children_; }
+  const NodeList& Children() const { return children_; }
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
@@ -98,7 +115,7 @@ class Node : public Object {
   // ---- components ----
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = MakeSharedBlock<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     Attach(std::move(c));
     return raw;
@@ -146,7 +163,7 @@ class Node : public Object {
     }
     for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
-  const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+  const ComponentList& Components() const { return components_; }
 
   // ---- lifetime ----
   // Deferred: the node, its children and components are destroyed at the end of the frame.
@@ -158,7 +175,7 @@ class Node : public Object {
  private:
   friend class Scene;
   friend class Component;
-  explicit Node(std::string name);
+  static std::shared_ptr<Node> Place(std::shared_ptr<Node> n, Node* parent);
   void Attach(std::shared_ptr<Component> c);
   void DetachFromParent();
   void PropagateActive(bool nowActive);
@@ -167,12 +184,13 @@ class Node : public Object {
   Vec2 AnchorReference() const;
 
   std::string name_;
+  std::shared_ptr<const std::string> sharedName_;  // when set, the name (name_ stays empty)
   bool active_ = true;
   bool persistent_ = false;
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;
-  std::vector<std::shared_ptr<Node>> children_;
-  std::vector<std::shared_ptr<Component>> components_;
+  NodeList children_;
+  ComponentList components_;
 
   Vec3 anchoredPosition_{};
   Vec2 anchorMin_{0.5f, 0.5f};

@@ -4,6 +4,7 @@
 #include <exception>
 #include <unordered_set>
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -20,12 +21,34 @@ void Guarded(Component* c, const char* what, F&& f) {
   });
 }
 
-void CollectSubtree(Node* n, std::vector<Node*>& out) {
+template <class List>
+void CollectSubtree(Node* n, List& out) {
   out.push_back(n);
   for (auto& ch : n->Children()) CollectSubtree(ch.get(), out);
 }
 
 }  // namespace
+
+// What one DestroyNow works with. Kept by the scene between calls, so that destroying a warm view
+// asks the heap for nothing; a call made from a hook while another runs uses lists of its own.
+struct Scene::DestroyLists {
+  // Lists grown past this by a large destruction (a whole screen) are not kept.
+  static constexpr size_t kKeptCapacity = 4096;
+
+  std::vector<Node*, BlockAllocator<Node*>> subtree;
+  std::vector<std::shared_ptr<Object>, BlockAllocator<std::shared_ptr<Object>>> alive;
+  std::unordered_set<const Object*, std::hash<const Object*>, std::equal_to<const Object*>,
+                     BlockAllocator<const Object*>>
+      seen;
+  std::vector<std::shared_ptr<Component>, BlockAllocator<std::shared_ptr<Component>>> fresh;
+  std::vector<std::shared_ptr<Node>, BlockAllocator<std::shared_ptr<Node>>> graveyard;
+
+  bool WorthKeeping() const {
+    return subtree.capacity() <= kKeptCapacity && alive.capacity() <= kKeptCapacity &&
+           seen.bucket_count() <= kKeptCapacity && fresh.capacity() <= kKeptCapacity &&
+           graveyard.capacity() <= kKeptCapacity;
+  }
+};
 
 Scene::Scene() = default;
 
@@ -146,16 +169,19 @@ void Scene::DestroyComponentNow(Component* c) {
 void Scene::DestroyNow(Node* n) {
   if (n->IsDestroyed()) return;
   auto keep = std::static_pointer_cast<Node>(n->shared_from_this());
-  std::vector<Node*> subtree;
+  std::unique_ptr<DestroyLists> lists = std::move(spareDestroyLists_);
+  if (!lists) lists = std::make_unique<DestroyLists>();
+  auto& subtree = lists->subtree;
   // Keep everything alive through the hooks, whatever they do to the hierarchy.
-  std::vector<std::shared_ptr<Object>> alive;
-  std::unordered_set<const Object*> seen;
+  auto& alive = lists->alive;
+  auto& seen = lists->seen;
   // Hooks may add children or components to the subtree; those go too, with their own hooks, in
   // further rounds until a round finds nothing new.
   for (int round = 0; round < 100; ++round) {
     subtree.clear();
     CollectSubtree(n, subtree);
-    std::vector<std::shared_ptr<Component>> fresh;
+    auto& fresh = lists->fresh;
+    fresh.clear();
     for (Node* x : subtree) {
       x->destroyRequested_ = true;
       if (seen.insert(x).second) alive.push_back(x->shared_from_this());
@@ -180,6 +206,7 @@ void Scene::DestroyNow(Node* n) {
       if (c->awoken_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
+  lists->fresh.clear();
   n->DetachFromParent();
   for (Node* x : subtree) {
     for (auto& c : x->components_) {
@@ -189,7 +216,7 @@ void Scene::DestroyNow(Node* n) {
     x->destroyed_ = true;
   }
   // Break the links so whatever is not held elsewhere is freed now.
-  std::vector<std::shared_ptr<Node>> graveyard;
+  auto& graveyard = lists->graveyard;
   for (Node* x : subtree) {
     x->components_.clear();
     for (auto& ch : x->children_) graveyard.push_back(ch);
@@ -198,6 +225,13 @@ void Scene::DestroyNow(Node* n) {
     x->scene_ = nullptr;
   }
   needsCompact_ = true;
+  // Let go in this order: what only the graveyard holds, then everything else in the order it was
+  // found; the node itself last.
+  graveyard.clear();
+  seen.clear();
+  alive.clear();
+  subtree.clear();
+  if (lists->WorthKeeping()) spareDestroyLists_ = std::move(lists);
 }
 
 void Scene::Unload() {

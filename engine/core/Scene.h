@@ -19,7 +19,7 @@ class Scene {
   static Scene* Current();
   static void SetCurrent(Scene* scene);
 
-  const std::vector<std::shared_ptr<Node>>& Roots() const { return roots_; }
+  const Node::NodeList& Roots() const { return roots_; }
   // A root by name, or a path "Root/Child" from the roots. Inactive nodes are found too.
   Node* Find(std::string_view path) const;
   // The first node anywhere (depth first over the roots) with this name.
@@ -47,13 +47,15 @@ class Scene {
   void DestroyNow(Node* n);
   void DestroyComponentNow(Component* c);
   void Compact();
+  struct DestroyLists;
 
-  std::vector<std::shared_ptr<Node>> roots_;
+  Node::NodeList roots_;
   std::vector<std::shared_ptr<Component>> components_;  // update order
   std::vector<std::shared_ptr<Node>> pendingNodes_;
   std::vector<std::shared_ptr<Component>> pendingComponents_;
   std::vector<std::shared_ptr<Node>> spareNodes_;  // FlushDestroy's batch buffers between frames
   std::vector<std::shared_ptr<Component>> spareComponents_;
+  std::unique_ptr<DestroyLists> spareDestroyLists_;  // DestroyNow's working lists between calls
   bool needsCompact_ = false;
 };
 

@@ -187,6 +187,29 @@ TEST_F(TemplateTest, EachCopyReferencesItsOwnNodes) {
   EXPECT_EQ(b->GetComponent<Panel>()->target.Get(), b->Find("Body/Hidden"));
 }
 
+TEST_F(TemplateTest, CopiesKeepTheirLongNamesAndEachRenamesOnItsOwn) {
+  auto t = Linked(R"({"version": 1, "root": {"name": "AFlyingTextOfTheBattleScreen",
+      "children": [{"name": "TheLabelThatShowsTheAmount", "components": [{"type": "Label"}]}]}})");
+  ASSERT_TRUE(t);
+  auto a = t->Instantiate();
+  auto b = t->Instantiate();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->Name(), "AFlyingTextOfTheBattleScreen");
+  ASSERT_TRUE(a->Find("TheLabelThatShowsTheAmount"));
+  EXPECT_EQ(a->FindDeep("TheLabelThatShowsTheAmount"), a->Find("TheLabelThatShowsTheAmount"));
+  a->SetName("Renamed");
+  a->Find("TheLabelThatShowsTheAmount")->SetName("AnotherLongNameForTheLabelNode");
+  EXPECT_EQ(a->Name(), "Renamed");
+  EXPECT_TRUE(a->Find("AnotherLongNameForTheLabelNode"));
+  EXPECT_EQ(b->Name(), "AFlyingTextOfTheBattleScreen");
+  ASSERT_TRUE(b->Find("TheLabelThatShowsTheAmount"));
+  EXPECT_EQ(b->Find("TheLabelThatShowsTheAmount")->Path(), "AFlyingTextOfTheBattleScreen/TheLabelThatShowsTheAmount");
+  EXPECT_EQ(t->Nodes()[1].name, "TheLabelThatShowsTheAmount");
+  auto c = t->Instantiate();
+  ASSERT_TRUE(c && c->Find("TheLabelThatShowsTheAmount"));
+  EXPECT_EQ(c->Name(), "AFlyingTextOfTheBattleScreen");
+}
+
 TEST_F(TemplateTest, InactiveRootStaysAsleepUntilActivated) {
   auto t = Linked(R"({"version": 1, "root": {"name": "R", "active": false,
       "components": [{"type": "Panel", "fields": {"count": 1}}]}})");

@@ -248,4 +248,49 @@ TEST_F(NodeTest, WhatADestroyHookAddsToTheDoomedSubtreeIsDestroyedWithIt) {
   app.StepFrames(2);  // the scene's update pass must not reach the late components' freed nodes
 }
 
+// Hooks that start another activation or destruction pass from inside one: the inner pass works on
+// lists of its own, and the outer one still reaches every component and node it started with.
+TEST_F(NodeTest, APassStartedFromAHookLeavesThePassThatRanItWhole) {
+  struct Activator : Component {
+    Ref<Node> other;
+    void OnEnable() override {
+      if (other) other->SetActive(true);
+    }
+  };
+  auto other = Node::Create("other");
+  other->SetActive(false);
+  other->AddComponent<Recorder>("o1");
+  Node::Create("otherChild", other.get())->AddComponent<Recorder>("o2");
+  auto view = Node::Create("view");
+  view->SetActive(false);
+  view->AddComponent<Activator>()->other = other;
+  view->AddComponent<Recorder>("v1");
+  Node::Create("viewChild", view.get())->AddComponent<Recorder>("v2");
+  view->SetActive(true);
+  for (const char* hook : {"o1:OnEnable", "o2:OnEnable", "v1:OnEnable", "v2:OnEnable"}) {
+    EXPECT_NE(std::find(events.begin(), events.end(), hook), events.end()) << hook;
+  }
+
+  struct Unloader : Component {
+    void OnDestroy() override { GetNode()->GetScene()->Unload(); }
+  };
+  auto kept = Node::Create("kept");
+  kept->DontDestroyOnLoad();
+  kept->AddComponent<Unloader>();
+  kept->AddComponent<Recorder>("k1");
+  Node::Create("keptChild", kept.get())->AddComponent<Recorder>("k2");
+  Scene* scene = kept->GetScene();
+  events.clear();
+  kept->Destroy();
+  scene->FlushDestroy();
+  for (const char* hook :
+       {"k1:OnDestroy", "k2:OnDestroy", "o1:OnDestroy", "o2:OnDestroy", "v1:OnDestroy", "v2:OnDestroy"}) {
+    EXPECT_NE(std::find(events.begin(), events.end(), hook), events.end()) << hook;
+  }
+  for (Node* n : {kept.get(), kept->Child(0), view.get(), other.get()}) {
+    if (n) EXPECT_TRUE(n->IsDestroyed()) << n->Name();
+  }
+  EXPECT_TRUE(scene->Roots().empty());
+}
+
 }  // namespace
