@@ -259,7 +259,7 @@ TEST_F(NodeTest, APassStartedFromAHookLeavesThePassThatRanItWhole) {
   };
   auto other = Node::Create("other");
   other->SetActive(false);
-  other->AddComponent<Recorder>("o1");
+  for (const char* tag : {"o1", "o3", "o4"}) other->AddComponent<Recorder>(tag);
   Node::Create("otherChild", other.get())->AddComponent<Recorder>("o2");
   auto view = Node::Create("view");
   view->SetActive(false);
@@ -267,7 +267,7 @@ TEST_F(NodeTest, APassStartedFromAHookLeavesThePassThatRanItWhole) {
   view->AddComponent<Recorder>("v1");
   Node::Create("viewChild", view.get())->AddComponent<Recorder>("v2");
   view->SetActive(true);
-  for (const char* hook : {"o1:OnEnable", "o2:OnEnable", "v1:OnEnable", "v2:OnEnable"}) {
+  for (const char* hook : {"o1:OnEnable", "o2:OnEnable", "o4:OnEnable", "v1:OnEnable", "v2:OnEnable"}) {
     EXPECT_NE(std::find(events.begin(), events.end(), hook), events.end()) << hook;
   }
 
