@@ -320,6 +320,11 @@ void Template::Link(const std::function<AssetObject(const std::string&)>& resolv
   }
   assets_ = std::move(found);
   missing_ = std::move(missing);
+  pictures_.clear();
+  for (const auto& [path, asset] : assets_) {
+    if (std::shared_ptr<Sprite> sprite = asset.As<Sprite>(); sprite && sprite->Pixels())
+      pictures_.push_back(sprite->Pixels());
+  }
   compiled_.reset();
 }
 
@@ -330,18 +335,10 @@ AssetObject Template::LinkedAsset(const std::string& path) const {
   return it == assets_.end() ? AssetObject() : it->second;
 }
 
-std::vector<std::shared_ptr<const SpritePixels>> Template::Pictures() const {
-  std::vector<std::shared_ptr<const SpritePixels>> out;
-  for (const auto& [path, asset] : assets_) {
-    if (std::shared_ptr<Sprite> sprite = asset.As<Sprite>(); sprite && sprite->Pixels())
-      out.push_back(sprite->Pixels());
-  }
-  return out;
-}
-
 void Template::Release() {
   released_ = true;
   assets_.clear();
+  pictures_.clear();
   missing_.clear();
   compiled_.reset();
 }

@@ -77,7 +77,7 @@ class Template {
   // The asset a field names, once linked.
   AssetObject LinkedAsset(const std::string& path) const;
   // The pixels of every picture the fields name, once linked (what a copy's images will show).
-  std::vector<std::shared_ptr<const SpritePixels>> Pictures() const;
+  const std::vector<std::shared_ptr<const SpritePixels>>& Pictures() const { return pictures_; }
   // Whether the last link could not have the asset (its fields are built empty).
   bool IsMissing(const std::string& path) const;
 
@@ -104,6 +104,7 @@ class Template {
   std::vector<NodeData> nodes_;
   std::vector<std::string> assetPaths_;
   std::map<std::string, AssetObject> assets_;
+  std::vector<std::shared_ptr<const SpritePixels>> pictures_;  // of assets_, in its order
   std::set<std::string> missing_;
   std::unique_ptr<CompiledTemplate> compiled_;
   bool released_ = false;

@@ -10,6 +10,7 @@
 
 #include "Asset/Config.h"
 #include "engine/asset/AssetObject.h"
+#include "engine/core/Blocks.h"
 #include "engine/core/Object.h"
 #include "engine/task/Task.h"
 
@@ -36,7 +37,10 @@ class AssetRef {
   // Whether the last load asked for an object template of a ".prefab" path.
   bool isTemplate = false;
   // The holders: clones of the template and owners of the shared asset. Absent until the first.
-  std::optional<std::set<Engine::Ref<Engine::Object>>> children;
+  // (Its entries come from the block free lists: a copy of a template is made and dropped often.)
+  using HolderSet = std::set<Engine::Ref<Engine::Object>, std::less<Engine::Ref<Engine::Object>>,
+                             Engine::BlockAllocator<Engine::Ref<Engine::Object>>>;
+  std::optional<HolderSet> children;
   // The load under way, shared by every request that comes meanwhile.
   std::optional<Engine::Task<bool>> pendingLoad;
 

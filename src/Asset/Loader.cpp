@@ -1,5 +1,8 @@
 #include "Asset/Loader.h"
 
+#include <algorithm>
+#include <span>
+
 #include "Asset/CRC.h"
 #include "Asset/Downloader.h"
 #include "engine/asset/Template.h"
@@ -26,6 +29,12 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 fs::path Root(BaseOrUpdate baseOrUpdate) {
   return baseOrUpdate == BaseOrUpdate::Update ? Engine::Paths::UserDir() : Engine::Paths::PackagedDir();
 }
+
+// A task completed with `record` (it never suspends, and needs nothing the free lists do not keep).
+Engine::Task<std::shared_ptr<AssetRef>> Ready(std::shared_ptr<AssetRef> record) { co_return record; }
+
+// Whether showing the picture would decode it on the main thread (the rule DecodeAhead follows).
+bool LeftMemory(const std::shared_ptr<const Engine::SpritePixels>& p) { return p && p->Trimmable() && !p->Resident(); }
 
 }  // namespace
 
@@ -215,13 +224,29 @@ AssetRef* Loader::LoadRecordOnce(const std::string& path, std::type_index type) 
   return record.get();
 }
 
-Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsync(std::string path, std::type_index type) {
+// Not a coroutine: a record that is loaded already comes back at once, and the path is copied only
+// for a load that has to wait.
+Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsync(const std::string& path, std::type_index type) {
+  std::shared_ptr<AssetRef> record = CheckAsset(path);
+  if (!record) return Ready(nullptr);
+  if (StillLoaded(*record)) {
+    record->UpdateUsage();
+    return Ready(std::move(record));
+  }
+  return LoadRecordAsyncRetrying(path, std::move(record), type);
+}
+
+Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsyncRetrying(std::string path,
+                                                                        std::shared_ptr<AssetRef> record,
+                                                                        std::type_index type) {
   const unsigned generation = generation_;
-  Engine::Task<std::shared_ptr<AssetRef>> first = LoadRecordAsyncOnce(path, type);
-  std::shared_ptr<AssetRef> record = co_await first;
-  if (record || generation_ == generation) co_return record;
-  Engine::Task<std::shared_ptr<AssetRef>> again = LoadRecordAsyncOnce(path, type);
-  std::shared_ptr<AssetRef> reloaded = co_await again;
+  Engine::Task<std::shared_ptr<AssetRef>> first = LoadRecordAsyncOnce(std::move(record), type);
+  std::shared_ptr<AssetRef> loaded = co_await first;
+  if (loaded || generation_ == generation) co_return loaded;
+  std::shared_ptr<AssetRef> again = CheckAsset(path);
+  if (!again) co_return nullptr;
+  Engine::Task<std::shared_ptr<AssetRef>> second = LoadRecordAsyncOnce(std::move(again), type);
+  std::shared_ptr<AssetRef> reloaded = co_await second;
   co_return reloaded;
 }
 
@@ -234,16 +259,22 @@ Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordShownAsync(std::string
     if (!record) co_return nullptr;
     // What is handed out is shown at once: its pictures that left memory are decoded again on
     // workers first (a template's, or a picture's own).
-    std::vector<std::shared_ptr<const Engine::SpritePixels>> pictures;
-    if (std::shared_ptr<Engine::Template> t = record->assetObject.As<Engine::Template>()) {
+    std::span<const std::shared_ptr<const Engine::SpritePixels>> pictures;
+    std::shared_ptr<const Engine::SpritePixels> own;
+    std::shared_ptr<Engine::Template> t = record->assetObject.As<Engine::Template>();
+    if (t) {
       pictures = t->Pictures();
     } else if (std::shared_ptr<Engine::Sprite> sprite = record->assetObject.As<Engine::Sprite>();
                sprite && sprite->Pixels()) {
-      pictures.push_back(sprite->Pixels());
+      own = sprite->Pixels();
+      pictures = {&own, 1};
     }
     if (pictures.empty()) co_return record;
-    Engine::Task<void> decoding = Engine::SpritePixels::DecodeAhead(std::move(pictures));
-    co_await decoding;
+    if (std::any_of(pictures.begin(), pictures.end(), LeftMemory)) {
+      std::vector<std::shared_ptr<const Engine::SpritePixels>> decode(pictures.begin(), pictures.end());
+      Engine::Task<void> decoding = Engine::SpritePixels::DecodeAhead(std::move(decode));
+      co_await decoding;
+    }
     // Another load may have dropped the update copy meanwhile, which unloads every record: the
     // asset is then loaded again, from the packaged copy.
     if (StillLoaded(*record)) co_return record;
@@ -252,9 +283,8 @@ Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordShownAsync(std::string
   co_return nullptr;
 }
 
-Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsyncOnce(std::string path, std::type_index type) {
-  std::shared_ptr<AssetRef> record = CheckAsset(path);
-  if (!record) co_return nullptr;
+Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsyncOnce(std::shared_ptr<AssetRef> record,
+                                                                    std::type_index type) {
   if (StillLoaded(*record)) {
     record->UpdateUsage();
     co_return record;
@@ -422,7 +452,7 @@ std::shared_ptr<Engine::Node> Loader::Clone(const std::string& path) {
 }
 
 Engine::Task<std::shared_ptr<Engine::Node>> Loader::Clone_Async(std::string path) {
-  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(path, typeid(Engine::Template));
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(std::move(path), typeid(Engine::Template));
   std::shared_ptr<AssetRef> record = co_await loading;
   co_return record ? Instantiate(*record) : nullptr;
 }
@@ -456,7 +486,7 @@ Engine::Task<Engine::AssetObject> Loader::LoadAsset_Async(std::string assetPath,
                                                           std::type_index type) {
   if (RefuseShared(assetPath, owner, type)) co_return Engine::AssetObject();
   Engine::Ref<Engine::Object> holder(owner);
-  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(assetPath, type);
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(std::move(assetPath), type);
   std::shared_ptr<AssetRef> record = co_await loading;
   if (!record) co_return Engine::AssetObject();
   co_return Hand(*record, holder, type);

@@ -111,8 +111,10 @@ class Loader : public Singleton<Loader>, public ILoader {
   // the update copy was dropped runs once more, from the packaged copy.
   AssetRef* LoadRecord(const std::string& path, std::type_index type);
   AssetRef* LoadRecordOnce(const std::string& path, std::type_index type);
-  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsync(std::string path, std::type_index type);
-  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsyncOnce(std::string path, std::type_index type);
+  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsync(const std::string& path, std::type_index type);
+  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsyncRetrying(std::string path, std::shared_ptr<AssetRef> record,
+                                                                  std::type_index type);
+  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsyncOnce(std::shared_ptr<AssetRef> record, std::type_index type);
   // LoadRecordAsync for an asset about to be shown: its pictures that left memory are decoded on
   // workers before it completes, and a record unloaded during that wait is loaded again.
   Engine::Task<std::shared_ptr<AssetRef>> LoadRecordShownAsync(std::string path, std::type_index type);

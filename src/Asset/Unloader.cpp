@@ -23,16 +23,34 @@ void Unloader::Unload() { Unload_Work(); }
 
 std::vector<AssetRef*> Unloader::UnloadAssetRefList() {
   std::vector<AssetRef*> candidates;
-  for (auto& [key, record] : Singleton<Loader>::Instance()->AssetDic) {
-    if (!record->IsLoaded() || !record->children) continue;
-    record->DropDestroyedHolders();
-    if (record->children->empty()) candidates.push_back(record.get());
-  }
+  UnloadAssetRefList(candidates);
   return candidates;
 }
 
+void Unloader::UnloadAssetRefList(std::vector<AssetRef*>& out) {
+  out.clear();
+  // Room made ahead, since the first pass may come before anything was loaded: later passes ask the
+  // heap for nothing (unless they find more than ever before).
+  constexpr size_t kRoom = 128;
+  if (out.capacity() < kRoom) out.reserve(kRoom);
+  for (auto& [key, record] : Singleton<Loader>::Instance()->AssetDic) {
+    if (!record->IsLoaded() || !record->children) continue;
+    record->DropDestroyedHolders();
+    if (record->children->empty()) out.push_back(record.get());
+  }
+}
+
 void Unloader::Unload_Work() {
-  std::vector<AssetRef*> candidates = UnloadAssetRefList();
+  std::vector<AssetRef*> candidates;
+  candidates.swap(spareCandidates_);
+  UnloadAssetRefList(candidates);
+  Release(candidates);
+  candidates.clear();
+  if (candidates.capacity() > spareCandidates_.capacity()) candidates.swap(spareCandidates_);
+  CloseUnheldBundles();
+}
+
+void Unloader::Release(const std::vector<AssetRef*>& candidates) {
   int released = 0;
   if (!candidates.empty()) {
     double now = AssetRef::Now();
@@ -48,7 +66,6 @@ void Unloader::Unload_Work() {
                         " engine objects)");
     }
   }
-  CloseUnheldBundles();
 }
 
 void Unloader::CloseUnheldBundles() {
