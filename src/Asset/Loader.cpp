@@ -30,8 +30,23 @@ fs::path Root(BaseOrUpdate baseOrUpdate) {
   return baseOrUpdate == BaseOrUpdate::Update ? Engine::Paths::UserDir() : Engine::Paths::PackagedDir();
 }
 
-// A task completed with `record` (it never suspends, and needs nothing the free lists do not keep).
-Engine::Task<std::shared_ptr<AssetRef>> Ready(std::shared_ptr<AssetRef> record) { co_return record; }
+// A task completed with `value` (it never suspends, and needs nothing the free lists do not keep).
+template <class T>
+Engine::Task<T> Ready(T value) {
+  co_return value;
+}
+
+// The pictures shown with an asset: a template's (valid while the asset is held), or a picture's
+// own (kept in `own`).
+std::span<const std::shared_ptr<const Engine::SpritePixels>> PicturesOf(
+    const Engine::AssetObject& asset, std::shared_ptr<const Engine::SpritePixels>& own) {
+  if (std::shared_ptr<Engine::Template> t = asset.As<Engine::Template>()) return t->Pictures();
+  if (std::shared_ptr<Engine::Sprite> sprite = asset.As<Engine::Sprite>(); sprite && sprite->Pixels()) {
+    own = sprite->Pixels();
+    return {&own, 1};
+  }
+  return {};
+}
 
 // Whether showing the picture would decode it on the main thread (the rule DecodeAhead follows).
 bool LeftMemory(const std::shared_ptr<const Engine::SpritePixels>& p) { return p && p->Trimmable() && !p->Resident(); }
@@ -228,7 +243,7 @@ AssetRef* Loader::LoadRecordOnce(const std::string& path, std::type_index type) 
 // for a load that has to wait.
 Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsync(const std::string& path, std::type_index type) {
   std::shared_ptr<AssetRef> record = CheckAsset(path);
-  if (!record) return Ready(nullptr);
+  if (!record) return Ready<std::shared_ptr<AssetRef>>(nullptr);
   if (StillLoaded(*record)) {
     record->UpdateUsage();
     return Ready(std::move(record));
@@ -250,7 +265,24 @@ Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordAsyncRetrying(std::str
   co_return reloaded;
 }
 
-Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordShownAsync(std::string path, std::type_index type) {
+// Not a coroutine: a record that is loaded, with its pictures in memory, comes back at once without
+// a copy of the path.
+Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordShownAsync(std::string_view path, std::type_index type) {
+  if (!path.empty()) {
+    std::shared_ptr<AssetRef> record = FindAsset(CRC::PathKey(path));
+    std::shared_ptr<const Engine::SpritePixels> own;
+    if (record && StillLoaded(*record)) {
+      std::span<const std::shared_ptr<const Engine::SpritePixels>> pictures = PicturesOf(record->assetObject, own);
+      if (std::none_of(pictures.begin(), pictures.end(), LeftMemory)) {
+        record->UpdateUsage();
+        return Ready(std::move(record));
+      }
+    }
+  }
+  return LoadAndShowAsync(std::string(path), type);
+}
+
+Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadAndShowAsync(std::string path, std::type_index type) {
   std::shared_ptr<AssetRef> record;
   // Twice at most: the update copy is dropped once in a run.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -258,17 +290,9 @@ Engine::Task<std::shared_ptr<AssetRef>> Loader::LoadRecordShownAsync(std::string
     record = co_await loading;
     if (!record) co_return nullptr;
     // What is handed out is shown at once: its pictures that left memory are decoded again on
-    // workers first (a template's, or a picture's own).
-    std::span<const std::shared_ptr<const Engine::SpritePixels>> pictures;
+    // workers first.
     std::shared_ptr<const Engine::SpritePixels> own;
-    std::shared_ptr<Engine::Template> t = record->assetObject.As<Engine::Template>();
-    if (t) {
-      pictures = t->Pictures();
-    } else if (std::shared_ptr<Engine::Sprite> sprite = record->assetObject.As<Engine::Sprite>();
-               sprite && sprite->Pixels()) {
-      own = sprite->Pixels();
-      pictures = {&own, 1};
-    }
+    std::span<const std::shared_ptr<const Engine::SpritePixels>> pictures = PicturesOf(record->assetObject, own);
     if (pictures.empty()) co_return record;
     if (std::any_of(pictures.begin(), pictures.end(), LeftMemory)) {
       std::vector<std::shared_ptr<const Engine::SpritePixels>> decode(pictures.begin(), pictures.end());
@@ -451,19 +475,24 @@ std::shared_ptr<Engine::Node> Loader::Clone(const std::string& path) {
   return record ? Instantiate(*record) : nullptr;
 }
 
-Engine::Task<std::shared_ptr<Engine::Node>> Loader::Clone_Async(std::string path) {
-  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(std::move(path), typeid(Engine::Template));
+Engine::Task<std::shared_ptr<Engine::Node>> Loader::Clone_Async(std::string_view path) {
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(path, typeid(Engine::Template));
+  return InstantiateWhenLoaded(std::move(loading));
+}
+
+Engine::Task<std::shared_ptr<Engine::Node>> Loader::InstantiateWhenLoaded(
+    Engine::Task<std::shared_ptr<AssetRef>> loading) {
   std::shared_ptr<AssetRef> record = co_await loading;
   co_return record ? Instantiate(*record) : nullptr;
 }
 
-bool Loader::RefuseShared(const std::string& assetPath, Engine::Object* owner, std::type_index type) {
+bool Loader::RefuseShared(std::string_view assetPath, Engine::Object* owner, std::type_index type) {
   if (type == typeid(Engine::Node) || type == typeid(Engine::Template) || EndsWith(assetPath, ".prefab")) {
-    Engine::Log::Error("模板只能通过 Clone 获取： path " + assetPath);
+    Engine::Log::Error("模板只能通过 Clone 获取： path " + std::string(assetPath));
     return true;
   }
   if (Engine::IsNull(owner)) {
-    Engine::Log::Error("加载资源需要一个所有者对象： path " + assetPath);
+    Engine::Log::Error("加载资源需要一个所有者对象： path " + std::string(assetPath));
     return true;
   }
   return false;
@@ -482,11 +511,16 @@ Engine::AssetObject Loader::LoadAsset(const std::string& assetPath, Engine::Obje
   return Hand(*record, Engine::Ref<Engine::Object>(owner), type);
 }
 
-Engine::Task<Engine::AssetObject> Loader::LoadAsset_Async(std::string assetPath, Engine::Object* owner,
+Engine::Task<Engine::AssetObject> Loader::LoadAsset_Async(std::string_view assetPath, Engine::Object* owner,
                                                           std::type_index type) {
-  if (RefuseShared(assetPath, owner, type)) co_return Engine::AssetObject();
+  if (RefuseShared(assetPath, owner, type)) return Ready(Engine::AssetObject());
   Engine::Ref<Engine::Object> holder(owner);
-  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(std::move(assetPath), type);
+  Engine::Task<std::shared_ptr<AssetRef>> loading = LoadRecordShownAsync(assetPath, type);
+  return HandWhenLoaded(std::move(loading), std::move(holder), type);
+}
+
+Engine::Task<Engine::AssetObject> Loader::HandWhenLoaded(Engine::Task<std::shared_ptr<AssetRef>> loading,
+                                                         Engine::Ref<Engine::Object> holder, std::type_index type) {
   std::shared_ptr<AssetRef> record = co_await loading;
   if (!record) co_return Engine::AssetObject();
   co_return Hand(*record, holder, type);

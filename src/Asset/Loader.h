@@ -62,10 +62,10 @@ class Loader : public Singleton<Loader>, public ILoader {
   using ILoader::LoadAsset_Async;
   Engine::Task<void> LoadConfigData() override;
   Engine::AssetObject LoadAsset(const std::string& assetPath, Engine::Object* owner, std::type_index type) override;
-  Engine::Task<Engine::AssetObject> LoadAsset_Async(std::string assetPath, Engine::Object* owner,
+  Engine::Task<Engine::AssetObject> LoadAsset_Async(std::string_view assetPath, Engine::Object* owner,
                                                     std::type_index type) override;
   std::shared_ptr<Engine::Node> Clone(const std::string& path) override;
-  Engine::Task<std::shared_ptr<Engine::Node>> Clone_Async(std::string path) override;
+  Engine::Task<std::shared_ptr<Engine::Node>> Clone_Async(std::string_view path) override;
 
   // Loads a template or a shared asset ahead of its first use, on behalf of `owner`, which holds it
   // (as a clone or an owner would) until it is destroyed, and, when `owner` is a node, keeps its
@@ -117,7 +117,13 @@ class Loader : public Singleton<Loader>, public ILoader {
   Engine::Task<std::shared_ptr<AssetRef>> LoadRecordAsyncOnce(std::shared_ptr<AssetRef> record, std::type_index type);
   // LoadRecordAsync for an asset about to be shown: its pictures that left memory are decoded on
   // workers before it completes, and a record unloaded during that wait is loaded again.
-  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordShownAsync(std::string path, std::type_index type);
+  Engine::Task<std::shared_ptr<AssetRef>> LoadRecordShownAsync(std::string_view path, std::type_index type);
+  Engine::Task<std::shared_ptr<AssetRef>> LoadAndShowAsync(std::string path, std::type_index type);
+  // The rest of an asynchronous clone or load, once the record is there.
+  static Engine::Task<std::shared_ptr<Engine::Node>> InstantiateWhenLoaded(
+      Engine::Task<std::shared_ptr<AssetRef>> loading);
+  static Engine::Task<Engine::AssetObject> HandWhenLoaded(Engine::Task<std::shared_ptr<AssetRef>> loading,
+                                                          Engine::Ref<Engine::Object> holder, std::type_index type);
   // The bundles a load of `record` needs, dependencies first; false (and an error line) when the
   // catalogue lacks one.
   static bool CollectBundles(const AssetRef& record, std::vector<std::shared_ptr<BundleRef>>& out);
@@ -141,7 +147,7 @@ class Loader : public Singleton<Loader>, public ILoader {
   // Loaded, and its bundle not closed by the engine meanwhile (which drops the asset).
   static bool StillLoaded(AssetRef& record);
   static void Loaded(AssetRef& record, Engine::AssetObject object, std::type_index type);
-  static bool RefuseShared(const std::string& assetPath, Engine::Object* owner, std::type_index type);
+  static bool RefuseShared(std::string_view assetPath, Engine::Object* owner, std::type_index type);
   static Engine::AssetObject Hand(AssetRef& record, const Engine::Ref<Engine::Object>& owner, std::type_index type);
   static std::shared_ptr<Engine::Node> Instantiate(AssetRef& record);
 

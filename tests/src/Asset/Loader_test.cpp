@@ -298,9 +298,11 @@ TEST_F(LoaderTest, ADamagedBundleDropsTheUpdateCopyForTheRunAndTheLoadReadsThePa
       std::shared_ptr<Engine::Node> card;
       std::shared_ptr<Engine::Node> plain;
       if (async) {
-        // A second load under way when the copy is dropped is served by the packaged copy too.
-        auto cardTask = fresh.Clone_Async("Assets/Pellmont/Res/Prefabs/Card.prefab");
-        auto otherTask = fresh.LoadAsset_Async<TextAsset>("Assets/Pellmont/Res/Text/Other.txt", owner.get());
+        // A second load under way when the copy is dropped is served by the packaged copy too. The
+        // paths die with the calls: loads that wait keep paths of their own.
+        auto cardTask = fresh.Clone_Async(std::string("Assets/Pellmont/Res/Prefabs/Card.prefab"));
+        auto otherTask =
+            fresh.LoadAsset_Async<TextAsset>(std::string("Assets/Pellmont/Res/Text/Other.txt"), owner.get());
         card = Await(cardTask);
         auto other = Await(otherTask);
         ASSERT_TRUE(other);
