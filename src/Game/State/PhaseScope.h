@@ -1,15 +1,17 @@
 #pragma once
 // A held phase: ends the phase it stands for when it goes out of scope (or is reset), however the
 // code that holds it ends, an exception included. Movable, not copyable. It keeps only a weak link
-// to the owner of the phase, so a scope that outlives its owner does nothing.
-#include <functional>
+// to the owner of the phase, so a scope that outlives its owner does nothing. The end is held in
+// place (its captures are a handle and a value or two), so taking a scope never allocates.
 #include <memory>
 #include <utility>
+
+#include "engine/core/InlineFunction.h"
 
 class PhaseScope {
  public:
   PhaseScope() = default;
-  explicit PhaseScope(std::function<void()> end) : end_(std::move(end)) {}
+  explicit PhaseScope(Engine::InlineFunction<void()> end) : end_(std::move(end)) {}
   PhaseScope(PhaseScope&& o) noexcept : end_(std::exchange(o.end_, nullptr)) {}
   PhaseScope& operator=(PhaseScope&& o) noexcept {
     if (this != &o) {
@@ -29,7 +31,7 @@ class PhaseScope {
   bool Holds() const { return static_cast<bool>(end_); }
 
  private:
-  std::function<void()> end_;
+  Engine::InlineFunction<void()> end_;
 };
 
 // A phase that nests: set while at least one Begin has no matching End. An End without a Begin
