@@ -37,18 +37,14 @@ Engine::Task<void> ToastMgr::ShowIconToast(const char* iconPath, Engine::Ref<Eng
 
 void ToastMgr::ShowToastWithSprite(Engine::Ref<Engine::Node> parent, Engine::Vec3 startPosition,
                                    std::shared_ptr<Engine::Sprite> iconSprite, int64_t value) {
-  if (!targetToastQueues.count(parent)) {
-    targetToastQueues[parent];
-    targetProcessingStates[parent] = false;
-  }
+  if (!targetToastQueues.count(parent)) AddEntries(parent);
   targetToastQueues[parent].push_back(ToastRequest{parent, startPosition, std::move(iconSprite), value});
   if (!targetProcessingStates[parent]) ProcessToastQueueForTarget(parent).Forget();
 }
 
 Engine::Task<void> ToastMgr::ProcessToastQueueForTarget(Engine::Ref<Engine::Node> target) {
   if (!target) {
-    targetToastQueues.erase(target);
-    targetProcessingStates.erase(target);
+    DropEntries(target);
     co_return;
   }
   // Set before the first wait: every further request for the target joins this loop.
@@ -57,8 +53,8 @@ Engine::Task<void> ToastMgr::ProcessToastQueueForTarget(Engine::Ref<Engine::Node
     while (true) {
       auto queue = targetToastQueues.find(target);
       if (queue == targetToastQueues.end() || queue->second.empty() || !target) break;
-      ToastRequest request = queue->second.front();
-      queue->second.pop_front();
+      ToastRequest request = std::move(queue->second.front());
+      queue->second.erase(queue->second.begin());
       if (!request.parent) continue;
       Engine::Task<std::shared_ptr<Engine::Node>> cloning = Singleton<Loader>::Instance()->Clone_Async(ToastPath);
       std::shared_ptr<Engine::Node> clone = co_await cloning;
@@ -75,10 +71,43 @@ Engine::Task<void> ToastMgr::ProcessToastQueueForTarget(Engine::Ref<Engine::Node
   // its next request starts a new loop that shows them; a gone target's queue is dropped.
   auto queue = targetToastQueues.find(target);
   if (!target || queue == targetToastQueues.end() || queue->second.empty()) {
-    targetToastQueues.erase(target);
-    targetProcessingStates.erase(target);
+    DropEntries(target);
   } else {
     targetProcessingStates[target] = false;
+  }
+}
+
+void ToastMgr::AddEntries(const Engine::Ref<Engine::Node>& target) {
+  if (spareQueues_.empty()) {
+    targetToastQueues[target];
+  } else {
+    ToastQueues::node_type entry = std::move(spareQueues_.back());
+    spareQueues_.pop_back();
+    entry.key() = target;
+    targetToastQueues.insert(std::move(entry));
+  }
+  if (spareStates_.empty()) {
+    targetProcessingStates[target] = false;
+  } else {
+    ProcessingStates::node_type entry = std::move(spareStates_.back());
+    spareStates_.pop_back();
+    entry.key() = target;
+    entry.mapped() = false;
+    targetProcessingStates.insert(std::move(entry));
+  }
+}
+
+void ToastMgr::DropEntries(const Engine::Ref<Engine::Node>& target) {
+  if (spareQueues_.capacity() == 0) spareQueues_.reserve(KeptEntries);
+  if (spareStates_.capacity() == 0) spareStates_.reserve(KeptEntries);
+  if (ToastQueues::node_type entry = targetToastQueues.extract(target)) {
+    entry.key().Reset();
+    entry.mapped().clear();
+    if (spareQueues_.size() < KeptEntries) spareQueues_.push_back(std::move(entry));
+  }
+  if (ProcessingStates::node_type entry = targetProcessingStates.extract(target)) {
+    entry.key().Reset();
+    if (spareStates_.size() < KeptEntries) spareStates_.push_back(std::move(entry));
   }
 }
 

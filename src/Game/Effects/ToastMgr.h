@@ -9,9 +9,9 @@
 // only while its loop runs, and a destroyed target's queue is dropped. Every failure is logged and
 // none reaches the caller. Main thread only.
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Asset/Singleton.h"
 #include "engine/core/Math.h"
@@ -47,13 +47,24 @@ class ToastMgr : public Veltrane::Asset::Singleton<ToastMgr> {
   void ShowToastWithSprite(Engine::Ref<Engine::Node> parent, Engine::Vec3 startPosition,
                            std::shared_ptr<Engine::Sprite> iconSprite, int64_t value);
 
-  std::map<Engine::Ref<Engine::Node>, std::deque<ToastRequest>> targetToastQueues;
+  // Each target's requests, oldest first.
+  using ToastQueues = std::map<Engine::Ref<Engine::Node>, std::vector<ToastRequest>>;
+  using ProcessingStates = std::map<Engine::Ref<Engine::Node>, bool>;
+  ToastQueues targetToastQueues;
   // True while a queue loop runs for the target.
-  std::map<Engine::Ref<Engine::Node>, bool> targetProcessingStates;
+  ProcessingStates targetProcessingStates;
 
  private:
   friend class Veltrane::Asset::Singleton<ToastMgr>;
   ToastMgr() = default;
+
+  // A target's entries come and go with each burst of its toasts; the map nodes (and a queue's
+  // storage) of dropped entries are kept, a few of each, for the next target to take.
+  static constexpr size_t KeptEntries = 8;
+  void AddEntries(const Engine::Ref<Engine::Node>& target);
+  void DropEntries(const Engine::Ref<Engine::Node>& target);
+  std::vector<ToastQueues::node_type> spareQueues_;
+  std::vector<ProcessingStates::node_type> spareStates_;
 
   Engine::Task<void> ShowIconToast(const char* iconPath, Engine::Ref<Engine::Node> parent, Engine::Vec3 startPosition,
                                    int64_t value);

@@ -165,6 +165,16 @@ TEST_F(ToastMgrTest, ADestroyedTargetsQueueIsDroppedAndItsShownToastsFinish) {
   EXPECT_TRUE(mgr().targetProcessingStates.empty());
   EXPECT_FALSE(h.Log().Contains("Toast 被取消"));
   EXPECT_EQ(h.Log().CountLevel(Engine::LogLevel::Warning), 0);
+
+  // The next target starts with an empty queue of its own and a loop of its own.
+  std::shared_ptr<Engine::Node> slot = Engine::Node::Create("UnitSlot", screen.get());
+  mgr().ShowAttackToast(slot.get(), {0, 0.5f, 0}, 9).Forget();
+  std::vector<Seen> next = Watch(1);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_EQ(next[0].text, "+9");
+  h.Step(60);
+  EXPECT_EQ(Watch(1, 1, next).size(), 1u) << "none of the dropped requests shows";
+  EXPECT_TRUE(mgr().targetToastQueues.empty());
 }
 
 TEST_F(ToastMgrTest, WithoutTheGameScreenTheCloneIsDestroyedSilently) {
