@@ -8,7 +8,7 @@
 #include "engine/task/Scheduler.h"
 
 Engine::Task<void> BattleManager::ExecuteUnitAttack(std::shared_ptr<UnitActor> unitActor, int slotIndex,
-                                                    std::vector<int> fullUnitList) {
+                                                    SlotList fullUnitList) {
   if (!unitActor || !unitActor->oneUnit) return DoFallbackAction(std::move(unitActor), slotIndex);
   switch (unitActor->oneUnit->unitId) {
     case UnitId::OracleDisc:

@@ -91,7 +91,7 @@ Engine::Task<void> BattleManager::StartBattle() {
   co_await Engine::BindTo(self.get());
   self->ClearSaleUI();
   if (UnitManager* board = self->unitManager.Get()) board->ClearBox();
-  std::vector<int> selection = self->SelectUnitList();
+  SlotList selection = self->SelectUnitList();
   Engine::Task<void> walk = self->ExecuteCircleAnimation(selection);
   co_await walk;
   std::shared_ptr<Matrix> matrix = LiveMatrix();
@@ -101,7 +101,7 @@ Engine::Task<void> BattleManager::StartBattle() {
   }
 }
 
-std::vector<int> BattleManager::SelectUnitList() {
+SlotList BattleManager::SelectUnitList() {
   GameLogic* logic = gameLogic ? gameLogic : GameLogic::Instance();
   std::shared_ptr<PlayerDB> player = logic->playerDB;
   if (!player) return {};
@@ -121,7 +121,7 @@ int BattleManager::GetCircleCount() const {
   return PlayerDB::WheelSlots / (open > 0 ? open : PlayerDB::WheelSlots);
 }
 
-Engine::Task<void> BattleManager::ExecuteCircleAnimation(std::vector<int> unitList) {
+Engine::Task<void> BattleManager::ExecuteCircleAnimation(SlotList unitList) {
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   for (size_t i = 0; i < unitList.size(); ++i) {
@@ -162,7 +162,7 @@ Engine::Task<int> BattleManager::DoOneStep(int slot) {
   const bool open = player && slot >= 0 && slot < PlayerDB::WheelSlots && player->CircleGrids[slot];
   if (!open) co_return next;
   UnitManager* board = self->unitManager.Get();
-  const bool wasShown = board && board->GetCurrentBoxStates()[static_cast<size_t>(slot)];
+  const bool wasShown = board && board->IsBoxActive(slot);
   self->SetBox(slot, true);
   Engine::Task<void> sound = Audio().PlayBoxSound();
   co_await sound;
@@ -171,7 +171,7 @@ Engine::Task<int> BattleManager::DoOneStep(int slot) {
   co_return next;
 }
 
-Engine::Task<void> BattleManager::ExecuteUnitAttackSequence(std::vector<int> unitList) {
+Engine::Task<void> BattleManager::ExecuteUnitAttackSequence(SlotList unitList) {
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (self->isExtraAttackRound.IsSet()) self->ApplyPagodaExtraAttackPassive();

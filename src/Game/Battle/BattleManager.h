@@ -19,6 +19,7 @@
 
 #include "Game/Battle/Attacking.h"
 #include "Game/State/PhaseScope.h"
+#include "Game/State/SlotList.h"
 #include "Game/State/UnitId.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
@@ -54,18 +55,17 @@ class BattleManager : public Engine::Component {
   // meanwhile) lets the selected units act in the selection's order.
   Engine::Task<void> StartBattle();
   // Link-count open wheel slots in random order (empty ones included).
-  std::vector<int> SelectUnitList();
+  SlotList SelectUnitList();
   void ClearSaleUI();
   // Laps of the walk's first segment: 16 / open wheel slots.
   int GetCircleCount() const;
-  Engine::Task<void> ExecuteCircleAnimation(std::vector<int> unitList);
+  Engine::Task<void> ExecuteCircleAnimation(SlotList unitList);
   Engine::Task<void> DoCircleAround(int startSlot, int endSlot, int circleCount);
   // One step of the walk; answers the next slot. A locked slot is passed at once.
   Engine::Task<int> DoOneStep(int slot);
-  Engine::Task<void> ExecuteUnitAttackSequence(std::vector<int> unitList);
+  Engine::Task<void> ExecuteUnitAttackSequence(SlotList unitList);
   // Exactly one action, chosen by the unit's kind.
-  Engine::Task<void> ExecuteUnitAttack(std::shared_ptr<UnitActor> unitActor, int slotIndex,
-                                       std::vector<int> fullUnitList);
+  Engine::Task<void> ExecuteUnitAttack(std::shared_ptr<UnitActor> unitActor, int slotIndex, SlotList fullUnitList);
 
   // ---- the basic attack ----
   // The unit's picture lunges at the enemy anchor; the hit takes ActualDamage, read at hit time.
@@ -173,14 +173,14 @@ class BattleManager : public Engine::Component {
   // ---- extra attack rounds (BattleManagerExtraRounds.cpp) ----
   // The OracleDisc's round over 1..star+1 units that are not OracleDiscs, with its wheel walk.
   Engine::Task<void> TriggerOracleDiscExtraAttack(std::shared_ptr<UnitActor> unitActor);
-  Engine::Task<void> ExecuteOracleDiscExtraAttack(std::vector<int> unitList);
+  Engine::Task<void> ExecuteOracleDiscExtraAttack(SlotList unitList);
   // The open wheel slots, ascending, holding a unit that is not an OracleDisc / a GearMatrix.
-  std::vector<int> GetNonOracleDiscUnits() const;
-  std::vector<int> GetNonGearMatrixUnits() const;
+  SlotList GetNonOracleDiscUnits() const;
+  SlotList GetNonGearMatrixUnits() const;
   // After every summon: one round per GearMatrix on the wheel over 1..star other units, no walk.
   Engine::Task<void> ApplyGearMatrixSummonPassive();
   // 1..maxCount of the slots (the count drawn first), in shuffled order; none from an empty source.
-  static std::vector<int> SelectRandomUnits(std::vector<int> sourceUnits, int maxCount);
+  static SlotList SelectRandomUnits(SlotList sourceUnits, int maxCount);
   // Every Pagoda on the wheel raises every other unit on the open wheel slots for good.
   void ApplyPagodaExtraAttackPassive();
   void ApplyPagodaAttackBoostToAllUnits(int attackBonus, int pagodaPosition);
@@ -204,7 +204,7 @@ class BattleManager : public Engine::Component {
   Engine::Task<void> DoHookedSickle(std::shared_ptr<UnitActor> unitActor);
   Engine::Task<void> DoIronFan(std::shared_ptr<UnitActor> unitActor);
   Engine::Task<void> DoCrossbow(std::shared_ptr<UnitActor> unitActor);
-  Engine::Task<void> DoButterflyKnife(std::shared_ptr<UnitActor> unitActor, std::vector<int> unitList);
+  Engine::Task<void> DoButterflyKnife(std::shared_ptr<UnitActor> unitActor, SlotList unitList);
   Engine::Task<void> DoMeteorHammer(std::shared_ptr<UnitActor> unitActor);
   Engine::Task<void> DoScimitar(std::shared_ptr<UnitActor> unitActor);
   Engine::Task<void> DoTwinAxes(std::shared_ptr<UnitActor> unitActor);
@@ -239,10 +239,10 @@ class BattleManager : public Engine::Component {
   void ApplyDragonCannonPassive(const UnitActor& selectedCannon);
   // The slots of `unitList` but `slotIndex`, open and holding a unit of the faction of the unit at
   // `slotIndex`, in list order.
-  std::vector<int> GetCurrentTurnSelectedUnits(int slotIndex, const std::vector<int>& unitList) const;
+  SlotList GetCurrentTurnSelectedUnits(int slotIndex, const SlotList& unitList) const;
   // Each Ranger of `selectedUnits` gets (multiple - 1) x its attack for the turn, flown from the
   // knife's slot. A boost whose turn has ended by the time it lands is undone all the same.
-  void ApplyRangersDamageBoost(const std::vector<int>& selectedUnits, int multiple, int butterflyKnifeSlot);
+  void ApplyRangersDamageBoost(const SlotList& selectedUnits, int multiple, int butterflyKnifeSlot);
 
   // ---- economy, summons and transforms (BattleManagerEconomy.cpp) ----
   // Removes the Goldhog of the lowest place (wheel or bench) for the Crossbow; false when none.

@@ -183,19 +183,19 @@ void BattleManager::ApplyDragonCannonPassive(const UnitActor& selectedCannon) {
 
 // ---------------------------------------------------------------- ButterflyKnife
 
-Engine::Task<void> BattleManager::DoButterflyKnife(std::shared_ptr<UnitActor> unitActor, std::vector<int> unitList) {
+Engine::Task<void> BattleManager::DoButterflyKnife(std::shared_ptr<UnitActor> unitActor, SlotList unitList) {
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   Engine::Task<void> attack = self->AtttackToEnemy(unitActor);
   co_await attack;
   const int knifeSlot = unitActor->posIndex;
-  std::vector<int> selected = self->GetCurrentTurnSelectedUnits(knifeSlot, unitList);
+  SlotList selected = self->GetCurrentTurnSelectedUnits(knifeSlot, unitList);
   self->ApplyRangersDamageBoost(selected, unitActor->star + 1, knifeSlot);
   self->SetBox(knifeSlot, false);
 }
 
-std::vector<int> BattleManager::GetCurrentTurnSelectedUnits(int slotIndex, const std::vector<int>& unitList) const {
-  std::vector<int> selected;
+SlotList BattleManager::GetCurrentTurnSelectedUnits(int slotIndex, const SlotList& unitList) const {
+  SlotList selected;
   std::shared_ptr<UnitActor> knife = BattleWheel::UnitAt(slotIndex);
   if (!knife) return selected;
   const Faction faction = knife->oneUnit->faction;
@@ -207,8 +207,7 @@ std::vector<int> BattleManager::GetCurrentTurnSelectedUnits(int slotIndex, const
   return selected;
 }
 
-void BattleManager::ApplyRangersDamageBoost(const std::vector<int>& selectedUnits, int multiple,
-                                            int butterflyKnifeSlot) {
+void BattleManager::ApplyRangersDamageBoost(const SlotList& selectedUnits, int multiple, int butterflyKnifeSlot) {
   const BoostTurn turn = CurrentBoostTurn();
   for (int slot : selectedUnits) {
     std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);

@@ -25,8 +25,8 @@ namespace {
 std::string S(int64_t value) { return std::to_string(value); }
 
 // The open wheel slots, ascending, that hold a unit of any kind but `excluded`.
-std::vector<int> OpenSlotsWithUnitsBut(UnitId excluded) {
-  std::vector<int> out;
+SlotList OpenSlotsWithUnitsBut(UnitId excluded) {
+  SlotList out;
   for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
     std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);
     if (unit && BattleWheel::IsOpen(slot) && !BattleWheel::Is(unit.get(), excluded)) out.push_back(slot);
@@ -67,8 +67,8 @@ Engine::Task<void> BattleManager::TriggerOracleDiscExtraAttack(std::shared_ptr<U
   Engine::Log::Info("卦盘被动技能触发：启动额外攻击回合，最多选中" + S(maxCount) + "个单位");
   std::vector<bool> saved = SaveMarkers(*self);
   self->ApplyPagodaExtraAttackPassive();
-  std::vector<int> source = self->GetNonOracleDiscUnits();
-  std::vector<int> chosen = BattleManager::SelectRandomUnits(source, maxCount);
+  SlotList source = self->GetNonOracleDiscUnits();
+  SlotList chosen = BattleManager::SelectRandomUnits(source, maxCount);
   Engine::Log::Info("卦盘被动技能：从" + S(static_cast<int64_t>(source.size())) + "个非卦盘单位中选择了" +
                     S(static_cast<int64_t>(chosen.size())) + "个单位进行额外攻击");
   // A failure in the round's sequence passes on with the markers as the round left them.
@@ -77,7 +77,7 @@ Engine::Task<void> BattleManager::TriggerOracleDiscExtraAttack(std::shared_ptr<U
   RestoreMarkers(*self, saved);
 }
 
-Engine::Task<void> BattleManager::ExecuteOracleDiscExtraAttack(std::vector<int> unitList) {
+Engine::Task<void> BattleManager::ExecuteOracleDiscExtraAttack(SlotList unitList) {
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (unitList.empty()) co_return;
@@ -89,9 +89,9 @@ Engine::Task<void> BattleManager::ExecuteOracleDiscExtraAttack(std::vector<int> 
   co_await sequence;
 }
 
-std::vector<int> BattleManager::GetNonOracleDiscUnits() const { return OpenSlotsWithUnitsBut(UnitId::OracleDisc); }
+SlotList BattleManager::GetNonOracleDiscUnits() const { return OpenSlotsWithUnitsBut(UnitId::OracleDisc); }
 
-std::vector<int> BattleManager::GetNonGearMatrixUnits() const { return OpenSlotsWithUnitsBut(UnitId::GearMatrix); }
+SlotList BattleManager::GetNonGearMatrixUnits() const { return OpenSlotsWithUnitsBut(UnitId::GearMatrix); }
 
 Engine::Task<void> BattleManager::ApplyGearMatrixSummonPassive() {
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
@@ -110,8 +110,8 @@ Engine::Task<void> BattleManager::ApplyGearMatrixSummonPassive() {
                       "个单位！");
     std::vector<bool> saved = SaveMarkers(*self);
     self->ApplyPagodaExtraAttackPassive();
-    std::vector<int> source = self->GetNonGearMatrixUnits();
-    std::vector<int> chosen = BattleManager::SelectRandomUnits(source, maxCount);
+    SlotList source = self->GetNonGearMatrixUnits();
+    SlotList chosen = BattleManager::SelectRandomUnits(source, maxCount);
     Engine::Log::Info("灵机阵被动技能：从" + S(static_cast<int64_t>(source.size())) + "个可用单位中选择了" +
                       S(static_cast<int64_t>(chosen.size())) + "个单位进行额外攻击");
     if (!chosen.empty()) {
@@ -122,7 +122,7 @@ Engine::Task<void> BattleManager::ApplyGearMatrixSummonPassive() {
   }
 }
 
-std::vector<int> BattleManager::SelectRandomUnits(std::vector<int> sourceUnits, int maxCount) {
+SlotList BattleManager::SelectRandomUnits(SlotList sourceUnits, int maxCount) {
   if (sourceUnits.empty() || maxCount < 1) return {};
   // The count first, then the shuffle.
   const int count = Engine::Random::Range(1, maxCount + 1);

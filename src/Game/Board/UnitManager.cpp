@@ -328,11 +328,14 @@ void UnitManager::SetBoxActive(int index, bool active) {
 
 std::vector<bool> UnitManager::GetCurrentBoxStates() const {
   std::vector<bool> states(WheelSlots, false);
-  for (size_t i = 0; i < boxList.size() && i < states.size(); ++i) {
-    Engine::Node* box = boxList[i].Get();
-    states[i] = box && box->ActiveSelf();
-  }
+  for (int i = 0; i < WheelSlots; ++i) states[static_cast<size_t>(i)] = IsBoxActive(i);
   return states;
+}
+
+bool UnitManager::IsBoxActive(int index) const {
+  if (index < 0 || index >= WheelSlots || index >= static_cast<int>(boxList.size())) return false;
+  Engine::Node* box = boxList[static_cast<size_t>(index)].Get();
+  return box && box->ActiveSelf();
 }
 
 void UnitManager::RestoreBoxStates(const std::vector<bool>* states) {

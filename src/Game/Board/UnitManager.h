@@ -85,6 +85,8 @@ class UnitManager : public Engine::Component {
   void SetBoxActive(int index, bool active);
   const std::vector<Engine::Ref<Engine::Node>>& GetBoxList() const { return boxList; }
   std::vector<bool> GetCurrentBoxStates() const;
+  // Whether the marker of wheel slot `index` is shown; false outside the wheel.
+  bool IsBoxActive(int index) const;
   // Nothing for a null list or one whose length is not 16.
   void RestoreBoxStates(const std::vector<bool>* states);
 

@@ -19,7 +19,8 @@ namespace {
 const Engine::Vec3 kHeroToastStart{0, 287 * 0.5f, 0};
 
 // Fisher-Yates from the end, on the global random generator.
-void Shuffle(std::vector<int>& list) {
+template <class List>
+void Shuffle(List& list) {
   for (int i = static_cast<int>(list.size()) - 1; i >= 1; --i) {
     int j = Engine::Random::Range(0, i + 1);
     std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
@@ -173,14 +174,16 @@ int PlayerDB::CalculateLinkData(const FactionCounts& faction2UnitIdDic) const {
   return link;
 }
 
-std::vector<int> PlayerDB::SelectUnitList(int count) {
-  std::vector<int> open;
+SlotList PlayerDB::SelectUnitList(int count) {
+  SlotList open;
+  open.reserve(WheelSlots);
   for (int i = 0; i < WheelSlots && i < static_cast<int>(CircleGrids.size()); ++i) {
     if (CircleGrids[static_cast<size_t>(i)]) open.push_back(i);
   }
   Shuffle(open);
   size_t take = count <= 0 ? 0 : std::min(static_cast<size_t>(count), open.size());
-  return std::vector<int>(open.begin(), open.begin() + static_cast<std::ptrdiff_t>(take));
+  open.resize(take);
+  return open;
 }
 
 std::vector<int> PlayerDB::SelectLockOpenList() {

@@ -13,7 +13,9 @@
 
 #include "Game/State/Faction.h"
 #include "Game/State/RelicId.h"
+#include "Game/State/SlotList.h"
 #include "Game/State/UnitActor.h"
+#include "engine/core/Blocks.h"
 #include "engine/task/Task.h"
 
 enum class PlayerOccupation : int32_t { None = 0, Normal = 1 };
@@ -25,7 +27,10 @@ class PlayerDB : public std::enable_shared_from_this<PlayerDB> {
   static constexpr int FirstBenchPlace = 16;
 
   using Board = std::vector<std::shared_ptr<UnitActor>>;
-  using FactionCounts = std::map<Faction, std::map<UnitId, int>>;
+  // Maps made at every spin: their nodes come from the engine's block free lists.
+  template <class K, class V>
+  using BlockMap = std::map<K, V, std::less<K>, Engine::BlockAllocator<std::pair<const K, V>>>;
+  using FactionCounts = BlockMap<Faction, BlockMap<UnitId, int>>;
 
   PlayerDB(::PlayerOccupation playerOccupation, int health, int healthMax, int coin, int shield, int levelId,
            int totalScore, std::vector<bool> circleGrids, Board circleData, std::vector<RelicId> relicData);
@@ -81,7 +86,7 @@ class PlayerDB : public std::enable_shared_from_this<PlayerDB> {
   // Base link plus, per faction, the distinct kinds / 5.
   int CalculateLinkData(const FactionCounts& faction2UnitIdDic) const;
   // Up to `count` open wheel slots (empty ones included) in random order; none for 0 or less.
-  std::vector<int> SelectUnitList(int count);
+  SlotList SelectUnitList(int count);
   // Opens up to 2 random locked wheel slots and returns them.
   std::vector<int> SelectLockOpenList();
 

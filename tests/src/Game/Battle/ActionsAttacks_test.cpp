@@ -29,7 +29,7 @@ TEST_F(ActionsAttacksTest, TwoKnivesBoostEachOtherAndEveryRangerTwiceUntilTheTur
   std::shared_ptr<UnitActor> dagger = Put(UnitId::Dagger, 5);        // a Ranger
   std::shared_ptr<UnitActor> spikes = Put(UnitId::GroundSpikes, 9);  // a Ranger left out of the selection
   std::shared_ptr<UnitActor> disc = Put(UnitId::JadeDisc, 6);        // selected, another faction
-  const std::vector<int> selection = {5, 0, 6, 3};
+  const SlotList selection = {5, 0, 6, 3};
 
   Act(first, selection);
   EXPECT_EQ(second->TotalAttack(), 40);

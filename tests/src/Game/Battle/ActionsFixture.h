@@ -133,7 +133,7 @@ class ActionsFixture : public GameScreenTest::GameScreenFixture {
     }
   }
   // One unit's action through the dispatch, as the attack sequence runs it.
-  void Act(const std::shared_ptr<UnitActor>& unit, std::vector<int> selection, int settle = 90) {
+  void Act(const std::shared_ptr<UnitActor>& unit, SlotList selection, int settle = 90) {
     Run(Battle()->ExecuteUnitAttack(unit, unit->posIndex, std::move(selection)), settle);
   }
 

@@ -39,16 +39,16 @@ TEST_F(ExtraRoundsTest, TheChoiceDrawsACountThenShufflesAndNeverDrawsForNothing)
   EXPECT_TRUE(BattleManager::SelectRandomUnits({}, 4).empty());
   EXPECT_EQ(Engine::Random::Range(0, 1000000), untouched) << "an empty source draws nothing";
 
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(BattleManager::SelectRandomUnits({6}, 3), std::vector<int>{6});
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(BattleManager::SelectRandomUnits({6}, 3), SlotList{6});
 
   // A one-star OracleDisc (at most 2) among five candidates: 1 or 2 of them, each count and each
   // candidate about equally often, never one twice.
-  const std::vector<int> source = {1, 4, 5, 9, 12};
+  const SlotList source = {1, 4, 5, 9, 12};
   std::map<size_t, int> sizes;
   std::map<int, int> firsts;
   const int draws = 4000;
   for (int i = 0; i < draws; ++i) {
-    std::vector<int> chosen = BattleManager::SelectRandomUnits(source, 2);
+    SlotList chosen = BattleManager::SelectRandomUnits(source, 2);
     ASSERT_TRUE(chosen.size() == 1 || chosen.size() == 2);
     if (chosen.size() == 2) ASSERT_NE(chosen[0], chosen[1]);
     for (int slot : chosen) ASSERT_TRUE(std::count(source.begin(), source.end(), slot));

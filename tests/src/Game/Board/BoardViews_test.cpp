@@ -238,6 +238,9 @@ TEST_F(BoardViewsTest, SpinMarkersAndPlacesOutsideTheBoard) {
   std::vector<bool> states = board->GetCurrentBoxStates();
   ASSERT_EQ(states.size(), 16u);
   EXPECT_TRUE(states[3]);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(board->IsBoxActive(i), states[static_cast<size_t>(i)]) << i;
+  EXPECT_FALSE(board->IsBoxActive(-1));
+  EXPECT_FALSE(board->IsBoxActive(16));
   std::vector<bool> shorter(15, false);
   board->RestoreBoxStates(&shorter);
   board->RestoreBoxStates(nullptr);

@@ -214,9 +214,9 @@ TEST_F(PlayerDBTest, FiveDifferentKindsOfAFactionOnTheWheelAddALink) {
 
 TEST_F(PlayerDBTest, ASpinSelectsDistinctOpenSlotsInRandomOrder) {
   PlayerDB& p = player();
-  std::set<std::vector<int>> orders;
+  std::set<SlotList> orders;
   for (int i = 0; i < 40; ++i) {
-    std::vector<int> picked = p.SelectUnitList(3);
+    SlotList picked = p.SelectUnitList(3);
     ASSERT_EQ(picked.size(), 3u);
     std::set<int> distinct(picked.begin(), picked.end());
     EXPECT_EQ(distinct.size(), 3u);
@@ -229,11 +229,11 @@ TEST_F(PlayerDBTest, ASpinSelectsDistinctOpenSlotsInRandomOrder) {
   EXPECT_TRUE(p.SelectUnitList(-2).empty()) << "a count below 1 selects nothing";
   p.CircleGrids.assign(16, false);
   p.CircleGrids[5] = p.CircleGrids[9] = true;
-  std::vector<int> two = p.SelectUnitList(3);
+  SlotList two = p.SelectUnitList(3);
   EXPECT_EQ(std::set<int>(two.begin(), two.end()), (std::set<int>{5, 9}));
   // Seeded: the same seed gives the same selection.
   Engine::Random::Seed(99);
-  std::vector<int> first = player().SelectUnitList(2);
+  SlotList first = player().SelectUnitList(2);
   Engine::Random::Seed(99);
   EXPECT_EQ(player().SelectUnitList(2), first);
 }

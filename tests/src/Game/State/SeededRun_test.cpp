@@ -21,7 +21,8 @@ class SeededRunTest : public StateFixture {
       s += std::string(s.empty() ? "" : ",") + ToString(offer->unitId);
     return s;
   }
-  static std::string List(const std::vector<int>& v) {
+  template <class Slots>
+  static std::string List(const Slots& v) {
     std::string s;
     for (int i : v) s += (s.empty() ? "" : ",") + std::to_string(i);
     return s;
@@ -30,7 +31,7 @@ class SeededRunTest : public StateFixture {
   std::string Spin(int cost) {
     PlayerDB& p = player();
     p.SubCoin(cost);
-    std::vector<int> picked = p.SelectUnitList(p.CalculateLinkData(p.GetFaction2UnitIdDic()));
+    SlotList picked = p.SelectUnitList(p.CalculateLinkData(p.GetFaction2UnitIdDic()));
     for (int slot : picked) {
       const auto& unit = p.CircleData[static_cast<size_t>(slot)];
       if (unit) Await(p.AddCoin(UnitDetailMgr::SpawnCoin(*unit)));
