@@ -48,18 +48,22 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  LogLine line{level, std::string(text)};
   std::vector<Sink> sinks;
-  bool console = false;
   LogState& s = State();
   std::lock_guard dispatch(s.dispatch);
   {
     std::lock_guard lock(s.mutex);
     sinks.reserve(s.sinks.size());
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
-    console = s.consoleEnabled && level >= s.consoleLevel;
-    if (console) std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.text.c_str());
+    if (s.consoleEnabled && level >= s.consoleLevel) {
+      // Up to a NUL, as a C string would show it.
+      const std::string_view shown = text.substr(0, text.find('\0'));
+      std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(shown.size()), shown.data());
+    }
   }
+  // The line is copied only for sinks: a quiet log without any asks nothing of the heap.
+  if (sinks.empty()) return;
+  const LogLine line{level, std::string(text)};
   for (auto& sink : sinks) sink(line);
 }
 
