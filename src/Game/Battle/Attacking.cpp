@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "Asset/Singleton.h"
 #include "Base/Duration.h"
@@ -44,7 +45,7 @@ Engine::Task<void> Attacking::Init(Engine::Vec3 targetPosition, HitAction hit) {
     Engine::Node* picture = self->GetNode();
     if (!picture || self->IsDestroyRequested()) throw Engine::TaskCanceled();
     self->startPosition = picture->Position();
-    self->onTargetAction = hit;
+    self->onTargetAction = std::move(hit);
     self->originalParent = picture->Parent();
     self->siblingIndex_ = picture->SiblingIndex();
     self->localPosition_ = picture->LocalPosition();

@@ -12,18 +12,18 @@
 //
 // One picture lunges once at a time: Lunge() waits for a lunge of the same picture that is still
 // running before it starts its own.
-#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/task/Task.h"
 
 class Attacking : public Engine::Component {
  public:
-  // The hit, run on arrival; may be empty.
-  using HitAction = std::function<Engine::Task<void>()>;
+  // The hit, run on arrival; may be empty. Held in place: a lunge per unit action stores one.
+  using HitAction = Engine::InlineFunction<Engine::Task<void>()>;
 
   // World position of the picture when the lunge began.
   Engine::Vec3 startPosition{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 #include "Asset/Loader.h"
@@ -169,7 +170,10 @@ Engine::Task<void> AudioManager::PlayAttackSound(AttackList* list) {
   if (!clips[index]) co_return;
   PlaySound(clips[index], 1.0f);
   int number = index < static_cast<int>(list->numbers.size()) ? list->numbers[index] : 0;
-  Engine::Log::Info(Engine::StrFormat("播放{0}攻击音效: Attack{1}.mp3", list->owner, number));
+  // Written in place: a line for every lunge.
+  char line[96];
+  std::snprintf(line, sizeof line, "播放%s攻击音效: Attack%d.mp3", list->owner, number);
+  Engine::Log::Info(line);
 }
 
 // ---- start of a spin ----
