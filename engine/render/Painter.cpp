@@ -23,6 +23,15 @@ constexpr int kFramesBeforeLayer = 8;
 // A picture kept at a drawn size goes after this many frames unused.
 constexpr uint64_t kScaledKeepFrames = 120;
 constexpr size_t kScaledBudget = size_t{32} << 20;
+// Buffers of kept copies that went, kept for the next copies (a copy may take one up to this many
+// times its size).
+constexpr size_t kSpareBudget = size_t{8} << 20;
+constexpr size_t kMaxSpares = 64;
+constexpr int64_t kSpareWaste = 4;
+// Views over pictures and textures drawn tinted or faded (a view goes after kScaledKeepFrames
+// unused).
+constexpr size_t kMaxTextureViews = 256;
+constexpr int kColorModulated = 1, kAlphaModulated = 2, kBlended = 4;
 
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
   return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
@@ -56,18 +65,16 @@ Painter::Painter(RenderDevice& device) : device_(device) {}
 Painter::~Painter() { ReleaseFrameResources(); }
 
 void Painter::ReleaseFrameResources() {
-  // Textures go with their renderer; free them only while it is there.
-  if (device_.Renderer()) {
-    for (Scaled& s : scaled_) SDL_DestroyTexture(s.texture);
-    if (scratch_) SDL_DestroyTexture(scratch_);
-  }
+  for (Scaled& s : scaled_) Free(s.buffer);
   scaled_.clear();
   scaledBytes_ = 0;
   seen_.clear();
-  scratch_ = nullptr;
-  if (scratchPixels_) SDL_FreeSurface(scratchPixels_);
-  scratchPixels_ = nullptr;
-  scratchW_ = scratchH_ = 0;
+  for (Buffer& b : spare_) Free(b);
+  spare_.clear();
+  spareBytes_ = 0;
+  for (TextureView& v : textureViews_) SDL_FreeSurface(v.view);
+  textureViews_.clear();
+  Free(scratch_);
   if (stretch_) SDL_FreeSurface(stretch_);
   stretch_ = nullptr;
   layer_.clear();
@@ -347,8 +354,10 @@ bool Painter::Op::Same(const Op& o) const {
     case Kind::Geometry:
       return SameRect(clip, o.clip) && std::equal(std::begin(verts), std::end(verts), std::begin(o.verts));
     case Kind::Copy:
-      return content != 0 && content == o.content && blended == o.blended && flip == o.flip && angle == o.angle &&
-             source == o.source && SameRect(dst, o.dst) && SameRect(clip, o.clip);
+      // Pictures and other textures (rendered labels) number what they show each on their own.
+      return content != 0 && content == o.content && (pixels == nullptr) == (o.pixels == nullptr) &&
+             blended == o.blended && flip == o.flip && angle == o.angle && source == o.source && SameRect(dst, o.dst) &&
+             SameRect(clip, o.clip);
   }
   return false;
 }
@@ -548,6 +557,8 @@ void Painter::Flush() {
   last_.swap(ops_);
   ops_.clear();
   TrimScaled();
+  // The painter's own blits clipped the output surface; SDL sets its clip again for each draw.
+  SDL_SetClipRect(target_, nullptr);
   target_ = nullptr;
 }
 
@@ -662,15 +673,15 @@ void Painter::Execute(const Op& op, const SDL_Rect* within) {
     }
     case Op::Kind::Copy: {
       ApplyOpClip(clip);
+      const bool straight = op.angle == 0 && op.flip == SDL_FLIP_NONE;
+      if (straight ? CopyScaled(op, clip) || CopyModulated(op, clip) : CopyRotated(op, clip)) return;
       SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
       SDL_SetTextureAlphaMod(op.texture, op.a);
       SDL_SetTextureBlendMode(op.texture, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
-      if (op.angle == 0 && op.flip == SDL_FLIP_NONE) {
-        if (CopyScaled(op)) return;
+      if (straight) {
         SDL_RenderCopyF(r, op.texture, &src, &op.dst);
       } else {
-        if (CopyRotated(op, clip)) return;
         SDL_RenderCopyExF(r, op.texture, &src, &op.dst, op.angle, nullptr, static_cast<SDL_RendererFlip>(op.flip));
       }
       return;
@@ -698,7 +709,7 @@ bool Painter::FillBlended(const Op& op, const SDL_Rect& clip) {
   return true;
 }
 
-bool Painter::CopyScaled(const Op& op) {
+bool Painter::CopyScaled(const Op& op, const SDL_Rect& clip) {
   if (!target_ || !op.pixels) return false;
   const SDL_FRect& d = op.dst;
   const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
@@ -711,28 +722,119 @@ bool Painter::CopyScaled(const Op& op) {
   SDL_Surface* picture = op.pixels->Surface();
   if (!picture) return false;
   SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
-  SDL_Texture* from = nullptr;
+  const SDL_Rect whole{0, 0, w, h};
+  Buffer* from = nullptr;
   if (Scaled* kept = ScaledFor(op, picture, w, h)) {
-    from = kept->texture;
+    from = &kept->buffer;
   } else {
-    if (!Scratch(w, h)) return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(scratch_, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_Rect to{0, 0, w, h};
-    const int rc = SDL_SoftStretchLinear(picture, &src, scratchPixels_, &to);
-    SDL_UnlockTexture(scratch_);
-    if (rc != 0) return false;
-    from = scratch_;
+    if (!Scratch(w, h) || SDL_SoftStretchLinear(picture, &src, scratch_.surface, &whole) != 0) return false;
+    from = &scratch_;
   }
-  SDL_SetTextureColorMod(from, op.r, op.g, op.b);
-  SDL_SetTextureAlphaMod(from, op.a);
-  SDL_SetTextureBlendMode(from, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_Rect whole{0, 0, w, h};
-  SDL_FRect at{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
-  SDL_RenderCopyF(device_.Renderer(), from, &whole, &at);
+  SDL_Surface* view = ViewOf(*from, op);
+  if (!view) return false;
+  Blit(view, op, whole, {x, y, w, h}, clip);
   ++fastDraws_.scaled;
   return true;
+}
+
+bool Painter::CopyModulated(const Op& op, const SDL_Rect& clip) {
+  // Copies at full colour and alpha stay with the texture, whose way of copying then never changes
+  // (an opaque picture's plain copies do not blend; everything else does).
+  if (!target_ || (CopyWay(op) & (kColorModulated | kAlphaModulated)) == 0) return false;
+  if (clip.w <= 0 || clip.h <= 0) return false;
+  // The pixels: a picture's own, or those of a texture the painter may read (streaming, in the
+  // pictures' format; the software renderer keeps them in place).
+  Pixels pixels;
+  SDL_Texture* locked = nullptr;
+  if (op.pixels) {
+    SDL_Surface* picture = op.pixels->Surface();
+    if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    pixels = {picture->pixels, picture->w, picture->h, picture->pitch};
+  } else {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(op.texture, &format, &access, &pixels.w, &pixels.h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_LockTexture(op.texture, nullptr, &pixels.data, &pixels.pitch) != 0) {
+      return false;
+    }
+    locked = op.texture;
+  }
+  // As SDL takes a copy: the source within the texture, the destination's whole pixels
+  // (truncated); at the same size it is a blit, clipped.
+  SDL_Rect from{op.source.x, op.source.y, op.source.w, op.source.h};
+  const SDL_Rect whole{0, 0, pixels.w, pixels.h};
+  const SDL_Rect to{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w),
+                    static_cast<int>(op.dst.h)};
+  SDL_Surface* view = nullptr;
+  if (SDL_IntersectRect(&from, &whole, &from) && to.w == from.w && to.h == from.h) view = ViewOfTexture(op, pixels);
+  if (view) Blit(view, op, from, to, clip);
+  if (locked) SDL_UnlockTexture(locked);
+  if (!view) return false;
+  ++fastDraws_.modulated;
+  return true;
+}
+
+int Painter::CopyWay(const Op& op) {
+  return ((op.r & op.g & op.b) != 255 ? kColorModulated : 0) | (op.a != 255 ? kAlphaModulated : 0) |
+         (op.blended ? kBlended : 0);
+}
+
+void Painter::Blit(SDL_Surface* view, const Op& op, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& clip) {
+  // What SDL still holds goes first; then the software renderer's own steps for a copy: the
+  // texture's settings on its surface, the output clipped, a blit.
+  SDL_RenderFlush(device_.Renderer());
+  SDL_SetSurfaceColorMod(view, op.r, op.g, op.b);
+  SDL_SetSurfaceAlphaMod(view, op.a);
+  SDL_SetSurfaceBlendMode(view, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetClipRect(target_, &clip);
+  SDL_Rect src = from, dst = to;
+  SDL_BlitSurface(view, &src, target_, &dst);
+}
+
+SDL_Surface* Painter::ViewOver(const Pixels& pixels, SDL_Surface*& slot) {
+  if (slot && slot->pixels == pixels.data && slot->w == pixels.w && slot->h == pixels.h &&
+      slot->pitch == pixels.pitch) {
+    return slot;
+  }
+  if (slot) SDL_FreeSurface(slot);
+  slot =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data, pixels.w, pixels.h, 32, pixels.pitch, SDL_PIXELFORMAT_ARGB8888);
+  return slot;
+}
+
+SDL_Surface* Painter::ViewOf(Buffer& buffer, const Op& op) {
+  SDL_Surface* s = buffer.surface;
+  return ViewOver({s->pixels, s->w, s->h, s->pitch}, buffer.views[CopyWay(op)]);
+}
+
+SDL_Surface* Painter::ViewOfTexture(const Op& op, const Pixels& pixels) {
+  const uint64_t id = op.pixels ? op.pixels->Id() : 0;
+  const SDL_Texture* texture = op.pixels ? nullptr : op.texture;
+  const int way = CopyWay(op);
+  TextureView* found = nullptr;
+  for (TextureView& v : textureViews_) {
+    if (v.id == id && v.texture == texture && v.way == way) {
+      found = &v;
+      break;
+    }
+  }
+  if (!found) {
+    if (textureViews_.size() >= kMaxTextureViews) {
+      // The one unused longest makes room.
+      auto oldest =
+          std::min_element(textureViews_.begin(), textureViews_.end(),
+                           [](const TextureView& a, const TextureView& b) { return a.lastFrame < b.lastFrame; });
+      SDL_FreeSurface(oldest->view);
+      *oldest = textureViews_.back();
+      textureViews_.pop_back();
+    }
+    if (textureViews_.capacity() < kMaxTextureViews) textureViews_.reserve(kMaxTextureViews);
+    textureViews_.push_back({id, texture, way, nullptr, frame_});
+    found = &textureViews_.back();
+  }
+  found->lastFrame = frame_;
+  return ViewOver(pixels, found->view);
 }
 
 bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
@@ -757,17 +859,14 @@ bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
   // The picture at the drawn size first (as SDL scales it before turning it).
   const uint8_t* from = nullptr;
   int fromPitch = 0;
-  SDL_Texture* locked = nullptr;
   const PixelRect& s = op.source;
   if (s.w == w && s.h == h) {
     from = static_cast<const uint8_t*>(picture->pixels) + static_cast<size_t>(s.y) * picture->pitch +
            static_cast<size_t>(s.x) * 4;
     fromPitch = picture->pitch;
   } else if (Scaled* kept = ScaledFor(op, picture, w, h)) {
-    void* pixels = nullptr;
-    if (SDL_LockTexture(kept->texture, nullptr, &pixels, &fromPitch) != 0) return false;
-    locked = kept->texture;
-    from = static_cast<const uint8_t*>(pixels);
+    from = static_cast<const uint8_t*>(kept->buffer.surface->pixels);
+    fromPitch = kept->buffer.surface->pitch;
   } else {
     SDL_Surface* buffer = StretchBuffer(w, h);
     SDL_Rect src{s.x, s.y, s.w, s.h}, to{0, 0, w, h};
@@ -775,23 +874,13 @@ bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
     from = static_cast<const uint8_t*>(buffer->pixels);
     fromPitch = buffer->pitch;
   }
-  void* out = nullptr;
-  int outPitch = 0;
-  const bool ready =
-      Scratch(rotation.box.w, rotation.box.h) && SDL_LockTexture(scratch_, nullptr, &out, &outPitch) == 0;
-  if (ready) {
-    SoftPixels::RotateBilinear(from, fromPitch, w, h, static_cast<uint8_t*>(out), outPitch, rotation, center,
-                               (op.flip & SDL_FLIP_HORIZONTAL) != 0, (op.flip & SDL_FLIP_VERTICAL) != 0, part);
-    SDL_UnlockTexture(scratch_);
-  }
-  if (locked) SDL_UnlockTexture(locked);
-  if (!ready) return false;
-  SDL_SetTextureColorMod(scratch_, op.r, op.g, op.b);
-  SDL_SetTextureAlphaMod(scratch_, op.a);
-  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-  SDL_FRect at{static_cast<float>(placed.x + part.x), static_cast<float>(placed.y + part.y), static_cast<float>(part.w),
-               static_cast<float>(part.h)};
-  SDL_RenderCopyF(device_.Renderer(), scratch_, &part, &at);
+  if (!Scratch(rotation.box.w, rotation.box.h)) return false;
+  SoftPixels::RotateBilinear(from, fromPitch, w, h, static_cast<uint8_t*>(scratch_.surface->pixels),
+                             scratch_.surface->pitch, rotation, center, (op.flip & SDL_FLIP_HORIZONTAL) != 0,
+                             (op.flip & SDL_FLIP_VERTICAL) != 0, part);
+  SDL_Surface* view = ViewOf(scratch_, op);
+  if (!view) return false;
+  Blit(view, op, part, {placed.x + part.x, placed.y + part.y, part.w, part.h}, clip);
   ++fastDraws_.rotated;
   return true;
 }
@@ -808,74 +897,129 @@ Painter::Scaled* Painter::ScaledFor(const Op& op, SDL_Surface* picture, int w, i
   // A size seen for the first time is scaled for the one draw; seen again, it is kept.
   auto seen = std::find_if(seen_.begin(), seen_.end(), same);
   if (seen == seen_.end()) {
-    seen_.push_back({op.content, op.source, w, h, nullptr, frame_});
+    seen_.push_back({op.content, op.source, w, h, {}, frame_});
     return nullptr;
   }
   seen_.erase(seen);
-  SDL_Texture* t = SDL_CreateTexture(device_.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (!t) return nullptr;
-  void* pixels = nullptr;
-  int pitch = 0;
-  bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
-  if (ok) {
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
-    ok = view && SDL_SoftStretchLinear(picture, &src, view, nullptr) == 0;
-    if (view) SDL_FreeSurface(view);
-    SDL_UnlockTexture(t);
-  }
-  if (!ok) {
-    SDL_DestroyTexture(t);
+  Buffer buffer;
+  if (!TakeBuffer(buffer, w, h)) return nullptr;
+  SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h}, to{0, 0, w, h};
+  if (SDL_SoftStretchLinear(picture, &src, buffer.surface, &to) != 0) {
+    Retire(buffer);
     return nullptr;
   }
-  scaled_.push_back({op.content, op.source, w, h, t, frame_});
-  scaledBytes_ += static_cast<size_t>(w) * h * 4;
+  scaled_.push_back({op.content, op.source, w, h, buffer, frame_});
+  scaledBytes_ += Bytes(buffer);
   return &scaled_.back();
+}
+
+bool Painter::Shown(const Scaled& s) const {
+  for (const Op& op : last_) {
+    if (op.kind == Op::Kind::Copy && op.pixels && op.content == s.content && op.source == s.source &&
+        static_cast<int>(op.dst.w) == s.w && static_cast<int>(op.dst.h) == s.h) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Painter::Shown(const TextureView& v) const {
+  for (const Op& op : last_) {
+    if (op.kind != Op::Kind::Copy || CopyWay(op) != v.way) continue;
+    if (v.id ? op.pixels && op.pixels->Id() == v.id : !op.pixels && op.texture == v.texture) return true;
+  }
+  return false;
 }
 
 void Painter::TrimScaled() {
   // Sizes seen once and not again by the next frame are forgotten.
   std::erase_if(seen_, [&](const Scaled& s) { return s.lastFrame + 1 < frame_; });
+  // A copy or view unused for a while goes, unless a draw of this frame still shows it without
+  // using it (from the cached layer, or left in place by a frame drawn in part).
   size_t kept = 0;
   for (Scaled& s : scaled_) {
-    const bool stale = s.lastFrame + kScaledKeepFrames < frame_ || scaledBytes_ > kScaledBudget;
-    if (stale) {
-      SDL_DestroyTexture(s.texture);
-      scaledBytes_ -= static_cast<size_t>(s.w) * s.h * 4;
+    if (s.lastFrame + kScaledKeepFrames < frame_ && Shown(s)) s.lastFrame = frame_;
+    if (s.lastFrame + kScaledKeepFrames < frame_ || scaledBytes_ > kScaledBudget) {
+      scaledBytes_ -= Bytes(s.buffer);
+      Retire(s.buffer);
       continue;
     }
     scaled_[kept++] = s;
   }
   scaled_.resize(kept);
+  kept = 0;
+  for (TextureView& v : textureViews_) {
+    if (v.lastFrame + kScaledKeepFrames < frame_ && Shown(v)) v.lastFrame = frame_;
+    if (v.lastFrame + kScaledKeepFrames < frame_) {
+      SDL_FreeSurface(v.view);
+      continue;
+    }
+    textureViews_[kept++] = v;
+  }
+  textureViews_.resize(kept);
+}
+
+size_t Painter::Bytes(const Buffer& buffer) {
+  return buffer.surface ? static_cast<size_t>(buffer.surface->pitch) * buffer.surface->h : 0;
+}
+
+void Painter::Free(Buffer& buffer) {
+  for (SDL_Surface*& v : buffer.views) {
+    if (v) SDL_FreeSurface(v);
+    v = nullptr;
+  }
+  if (buffer.surface) SDL_FreeSurface(buffer.surface);
+  buffer.surface = nullptr;
+}
+
+bool Painter::TakeBuffer(Buffer& buffer, int w, int h) {
+  // The smallest spare that holds w x h without wasting too much of itself.
+  const int64_t area = int64_t{w} * h;
+  size_t best = spare_.size();
+  for (size_t i = 0; i < spare_.size(); ++i) {
+    const SDL_Surface* s = spare_[i].surface;
+    const int64_t room = int64_t{s->w} * s->h;
+    if (s->w >= w && s->h >= h && room <= area * kSpareWaste &&
+        (best == spare_.size() || room < int64_t{spare_[best].surface->w} * spare_[best].surface->h)) {
+      best = i;
+    }
+  }
+  if (best < spare_.size()) {
+    buffer = spare_[best];
+    spareBytes_ -= Bytes(buffer);
+    spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(best));
+    return true;
+  }
+  buffer = {};
+  buffer.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  return buffer.surface != nullptr;
+}
+
+void Painter::Retire(Buffer& buffer) {
+  const size_t bytes = Bytes(buffer);
+  if (!buffer.surface || bytes > kSpareBudget) {
+    Free(buffer);
+    return;
+  }
+  // The oldest spares make room.
+  while (!spare_.empty() && (spare_.size() >= kMaxSpares || spareBytes_ + bytes > kSpareBudget)) {
+    spareBytes_ -= Bytes(spare_.front());
+    Free(spare_.front());
+    spare_.erase(spare_.begin());
+  }
+  if (spare_.capacity() < kMaxSpares) spare_.reserve(kMaxSpares);
+  spare_.push_back(buffer);
+  spareBytes_ += bytes;
+  buffer = {};
 }
 
 bool Painter::Scratch(int w, int h) {
-  if (scratch_ && w <= scratchW_ && h <= scratchH_) return true;
-  const int nw = std::max(w, scratchW_), nh = std::max(h, scratchH_);
-  if (scratch_) SDL_DestroyTexture(scratch_);
-  if (scratchPixels_) SDL_FreeSurface(scratchPixels_);
-  scratch_ = nullptr;
-  scratchPixels_ = nullptr;
-  scratchW_ = scratchH_ = 0;
-  SDL_Texture* t = SDL_CreateTexture(device_.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nw, nh);
-  if (!t) return false;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
-    SDL_DestroyTexture(t);
-    return false;
-  }
-  // The software renderer's texture keeps its pixels in place: a surface over them stays valid.
-  scratchPixels_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, nw, nh, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-  SDL_UnlockTexture(t);
-  if (!scratchPixels_) {
-    SDL_DestroyTexture(t);
-    return false;
-  }
-  scratch_ = t;
-  scratchW_ = nw;
-  scratchH_ = nh;
-  return true;
+  SDL_Surface* s = scratch_.surface;
+  if (s && w <= s->w && h <= s->h) return true;
+  const int nw = std::max(w, s ? s->w : 0), nh = std::max(h, s ? s->h : 0);
+  Free(scratch_);
+  scratch_.surface = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
+  return scratch_.surface != nullptr;
 }
 
 SDL_Surface* Painter::StretchBuffer(int w, int h) {

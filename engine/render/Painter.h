@@ -12,6 +12,11 @@
 // - rotated pictures are rotated by the painter into a reused buffer, sampled the way SDL samples
 //   them, and blended by SDL from there;
 // - translucent fills are blended by the painter, with SDL's arithmetic;
+// - the painter's own buffers, and pictures and streaming textures drawn tinted or faded at their
+//   own size, are copied with SDL's blit from a surface kept for each way they are copied: SDL
+//   works a surface's copy routine out again, asking the heap, whenever its blend mode or
+//   modulation switches, so a label that fades in and out, or a picture drawn both tinted and not,
+//   would otherwise allocate at every switch;
 // - what has stayed the same for a few frames is kept as one cached layer of the whole output:
 //   a frame whose draws are those of the layer plus others starts from the layer (only the parts
 //   the last frame drew over are copied back) and draws only the others. A draw changes with
@@ -69,6 +74,8 @@ class Painter {
                   const Rect& uv = {0, 0, 1, 1});
   // A texture region (pixels, y down) on a local rectangle. `content` names what the texture shows,
   // unique for the process lifetime (0: unknown, which keeps the draw out of the cached layer).
+  // With the software renderer the painter reads a streaming ARGB8888 texture's pixels to copy it
+  // tinted or faded itself (a static one goes to SDL).
   void DrawTexture(SDL_Texture* texture, const PixelRect& source, const Affine& world, const Rect& local, Color tint,
                    uint64_t content = 0);
   void FillRect(const Affine& world, const Rect& local, Color color);
@@ -99,14 +106,15 @@ class Painter {
   uint64_t LayerFrames() const { return layerFrames_; }
   uint64_t LayerBuilds() const { return layerBuilds_; }
   // Draws that took a software fast path: scaled copies (kept or scaled for the draw), rotated
-  // copies, translucent fills.
+  // copies, translucent fills, tinted or faded copies at their own size (modulated).
   struct FastDraws {
-    uint64_t scaled = 0, rotated = 0, fills = 0;
+    uint64_t scaled = 0, rotated = 0, fills = 0, modulated = 0;
   };
   // Frames drawn only where they changed.
   uint64_t PartialFrames() const { return partialFrames_; }
   const FastDraws& FastDrawCounts() const { return fastDraws_; }
-  // Pictures kept at a drawn size, and the bytes they take.
+  // Pictures kept at a drawn size, and the bytes they take (a copy that goes leaves its buffer to
+  // the next ones, within a budget of its own).
   size_t ScaledCopies() const { return scaled_.size(); }
   size_t ScaledBytes() const { return scaledBytes_; }
   // While set, every texture copy is also appended to `records`.
@@ -139,12 +147,36 @@ class Painter {
   };
   // A draw of this kind and colour (channels as SDL gets them).
   static Op OpOf(Op::Kind kind, Color color);
-  // A picture kept at one drawn size.
+  // The ways a copy is made, as SDL's blit tells them apart: colour modulated, alpha modulated,
+  // blended (bits).
+  static constexpr int kCopyWays = 8;
+  static int CopyWay(const Op& op);
+  // Pixels of the painter's own (ARGB8888), and a surface over them for each way they are copied
+  // onto the output (made on first use; SDL keeps one copy routine per surface).
+  struct Buffer {
+    SDL_Surface* surface = nullptr;
+    SDL_Surface* views[kCopyWays] = {};
+  };
+  // A picture kept at one drawn size (in the top-left w x h of a buffer that may be larger).
   struct Scaled {
     uint64_t content = 0;
     PixelRect source;
     int w = 0, h = 0;
-    SDL_Texture* texture = nullptr;
+    Buffer buffer;
+    uint64_t lastFrame = 0;
+  };
+  // Pixels in ARGB8888 (not owned).
+  struct Pixels {
+    void* data = nullptr;
+    int w = 0, h = 0, pitch = 0;
+  };
+  // A surface over the pixels of a picture (by id) or of a readable texture, for one way of
+  // copying them.
+  struct TextureView {
+    uint64_t id = 0;
+    const SDL_Texture* texture = nullptr;
+    int way = 0;
+    SDL_Surface* view = nullptr;
     uint64_t lastFrame = 0;
   };
   void ApplyClip();
@@ -176,13 +208,29 @@ class Painter {
   void ApplyOpClip(const SDL_Rect& clip);
   // The software fast paths; false when the draw goes to SDL as it stands.
   bool FillBlended(const Op& op, const SDL_Rect& clip);
-  bool CopyScaled(const Op& op);
+  bool CopyScaled(const Op& op, const SDL_Rect& clip);
   bool CopyRotated(const Op& op, const SDL_Rect& clip);
+  bool CopyModulated(const Op& op, const SDL_Rect& clip);
+  // Copies `from` of a surface onto `to` of the output as SDL copies a texture of the same size,
+  // with the colour, alpha and blending of `op`.
+  void Blit(SDL_Surface* view, const Op& op, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& clip);
+  // The surface in `slot` over `pixels` (made again when it is over others).
+  static SDL_Surface* ViewOver(const Pixels& pixels, SDL_Surface*& slot);
+  SDL_Surface* ViewOf(Buffer& buffer, const Op& op);
+  SDL_Surface* ViewOfTexture(const Op& op, const Pixels& pixels);
   // The picture of `op` at w x h as SDL scales it, kept (null while the size is new).
   Scaled* ScaledFor(const Op& op, SDL_Surface* picture, int w, int h);
   void TrimScaled();
-  // A streaming texture of at least w x h pixels for one draw at a time, and its pixels as a
-  // surface (the software renderer's texture pixels stay in place).
+  // Whether a draw of this frame shows the kept copy or uses the view (drawn or left in place).
+  bool Shown(const Scaled& s) const;
+  bool Shown(const TextureView& v) const;
+  // A buffer of at least w x h pixels: a spare one that fits, else a new one.
+  bool TakeBuffer(Buffer& buffer, int w, int h);
+  // Keeps a buffer no longer used as a spare (within a budget), else frees it.
+  void Retire(Buffer& buffer);
+  static void Free(Buffer& buffer);
+  static size_t Bytes(const Buffer& buffer);
+  // A buffer of at least w x h pixels for one draw at a time.
   bool Scratch(int w, int h);
   SDL_Surface* StretchBuffer(int w, int h);
   void ComputeBounds(Op& op) const;
@@ -230,9 +278,11 @@ class Painter {
   std::vector<Scaled> scaled_;
   size_t scaledBytes_ = 0;
   std::vector<Scaled> seen_;
-  SDL_Texture* scratch_ = nullptr;
-  SDL_Surface* scratchPixels_ = nullptr;
-  int scratchW_ = 0, scratchH_ = 0;
+  // Buffers of kept copies that went, for the next ones (oldest first).
+  std::vector<Buffer> spare_;
+  size_t spareBytes_ = 0;
+  std::vector<TextureView> textureViews_;
+  Buffer scratch_;
   SDL_Surface* stretch_ = nullptr;
 };
 

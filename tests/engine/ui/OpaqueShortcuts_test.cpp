@@ -21,6 +21,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "support/Harness.h"
+#include "tests/engine/render/TestPictures.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 using namespace Engine;
@@ -30,20 +31,8 @@ using TestSupport::HarnessOptions;
 
 namespace {
 
-// An opaque picture whose every pixel differs from its neighbours, so that scaling shows.
-std::shared_ptr<Sprite> OpaquePattern(int w, int h) {
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x * 7 + y * 3);
-      p[1] = static_cast<uint8_t>(x * 13 ^ y * 5);
-      p[2] = static_cast<uint8_t>(255 - y * 11);
-      p[3] = 255;
-    }
-  }
-  return Sprite::FromPixels(w, h, px, "pattern");
-}
+using TestPictures::FigurePart;
+using TestPictures::OpaquePattern;
 
 // A disc with soft edges: blends.
 std::shared_ptr<Sprite> SoftDisc(int size) {
@@ -124,22 +113,6 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     return "first difference at pixel (" + std::to_string(px % width) + ", " + std::to_string(px / width) + ")";
   }
   return "sizes differ";
-}
-
-// A picture with soft alpha whose every pixel differs from its neighbours: turning and scaling show.
-std::shared_ptr<Sprite> FigurePart(int w, int h) {
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<uint8_t>(x * 9 + y * 5);
-      p[1] = static_cast<uint8_t>(x * 3 ^ y * 7);
-      p[2] = static_cast<uint8_t>(200 - y * 3);
-      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-      p[3] = edge ? 0 : static_cast<uint8_t>(128 + (x * 11 + y * 13) % 128);
-    }
-  }
-  return Sprite::FromPixels(w, h, px, "part");
 }
 
 // Rotated parts as a figure has them: scaled, tinted, faded, mirrored, partly off-screen, clipped.

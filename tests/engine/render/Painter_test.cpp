@@ -1,0 +1,191 @@
+// The painter on a small software output: copies that switch the way they are copied from frame to
+// frame (faded in and out, tinted and not, scaled to sizes that come and go, rotated) give the
+// direct path's bytes every frame, and once warm they ask SDL's allocator for nothing (SDL works a
+// surface's copy routine out again, allocating, whenever its blend mode or modulation switches).
+#include "engine/render/Painter.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <vector>
+
+#include "engine/render/HeadlessDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "tests/engine/render/TestPictures.h"
+
+using namespace Engine;
+
+namespace {
+
+// 270 x 585 pixels: a quarter of a pixel per design unit.
+constexpr int kWidth = 270, kHeight = 585;
+constexpr float kUnitsPerPixel = 4;
+
+using TestPictures::FigurePart;
+using TestPictures::OpaquePattern;
+
+// A rectangle of w x h output pixels whose bottom-left corner is at (x, y) pixels from the
+// output's bottom-left.
+Rect Pixels(float x, float y, float w, float h) {
+  return {x * kUnitsPerPixel, y * kUnitsPerPixel, w * kUnitsPerPixel, h * kUnitsPerPixel};
+}
+
+// Counts what SDL's allocator is asked for while it lives.
+class SdlAllocations {
+ public:
+  SdlAllocations() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    count_ = 0;
+    SDL_SetMemoryFunctions(
+        [](size_t n) {
+          ++count_;
+          return malloc_(n);
+        },
+        [](size_t n, size_t size) {
+          ++count_;
+          return calloc_(n, size);
+        },
+        [](void* p, size_t n) {
+          ++count_;
+          return realloc_(p, n);
+        },
+        free_);
+  }
+  ~SdlAllocations() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  long Count() const { return count_; }
+
+ private:
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+  static inline std::atomic<long> count_{0};
+};
+
+// Draws that switch: each frame of a cycle has its own colours, and a picture pops in at sizes
+// that shrink, goes for longer than a kept copy stays, and pops in again at smaller sizes.
+class SwitchingCopies : public ::testing::Test {
+ protected:
+  static constexpr int kCycle = 150;
+
+  void SetUp() override {
+    ASSERT_TRUE(device.Ok());
+    stream = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 50, 20);
+    ASSERT_NE(stream, nullptr);
+    std::vector<uint32_t> px(50 * 20);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint32_t>((i * 40503u) ^ (i << 26));
+    SDL_UpdateTexture(stream, nullptr, px.data(), 50 * 4);
+    SDL_SetTextureBlendMode(stream, SDL_BLENDMODE_BLEND);
+  }
+  void TearDown() override {
+    SDL_DestroyTexture(stream);
+    Screen::Reset();
+  }
+
+  void Draw(int frame) {
+    const int f = frame % kCycle;
+    auto on = [&](int period) { return (f / period) % 2 == 1; };
+    painter.BeginFrame();
+    painter.FillRect(Affine{}, Pixels(0, 0, kWidth, kHeight), Color::RGBA8(30, 60, 90));
+    // At their own size: a soft picture faded in and out, an opaque one plain, tinted and faded.
+    painter.DrawSprite(*soft, Affine{}, Pixels(10, 500, 48, 48), Color(1, 1, 1, on(3) ? 0.5f : 1));
+    const Color looks[] = {Color::White(), Color(1, 0.5f, 0.5f), Color(1, 1, 1, 0.6f)};
+    painter.DrawSprite(*opaque, Affine{}, Pixels(70, 500, 40, 30), looks[(f / 2) % 3]);
+    // A streaming texture faded in and out, and one the painter cannot read, faded all along.
+    painter.DrawTexture(stream, {0, 0, 50, 20}, Affine{}, Pixels(120, 500, 50, 20), Color(1, 1, 1, on(4) ? 0.6f : 1),
+                        kStreamContent);
+    // Scaled (a kept copy), faded in and out; rotated, tinted and not.
+    painter.DrawSprite(*soft, Affine{}, Pixels(10, 380, 96, 96), Color(1, 1, 1, on(5) ? 0.7f : 1));
+    painter.DrawSprite(*part, Affine::TRS({160 * kUnitsPerPixel, 420 * kUnitsPerPixel}, 17, {1, 1}),
+                       Pixels(-20, -15, 40, 30), on(3) ? Color(0.6f, 1, 0.8f) : Color::White());
+    // The pop: big sizes, then gone, then small sizes, each size for a few frames.
+    int size = 0;
+    if (f < 12) size = 100 - (f / 3) * 4;
+    if (f >= 136 && f < 148) size = 60 - ((f - 136) / 3) * 4;
+    if (size > 0) {
+      painter.DrawSprite(*popped, Affine{}, Pixels(20, 150, static_cast<float>(size), size * 0.75f), Color::White());
+    }
+    painter.EndFrame();
+  }
+  std::vector<uint8_t> Output() const {
+    SDL_Surface* s = device.Surface();
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    return {p, p + static_cast<size_t>(s->pitch) * s->h};
+  }
+
+  static constexpr uint64_t kStreamContent = uint64_t{1} << 48;
+  HeadlessDevice device{kWidth, kHeight};
+  Painter painter{device};
+  std::shared_ptr<Sprite> soft = FigurePart(48, 48), opaque = OpaquePattern(40, 30), part = FigurePart(40, 30),
+                          popped = FigurePart(64, 48);
+  SDL_Texture* stream = nullptr;
+};
+
+TEST_F(SwitchingCopies, GiveTheDirectPathsBytesEveryFrame) {
+  const Painter::FastDraws before = painter.FastDrawCounts();
+  for (int frame = 0; frame < kCycle; ++frame) {
+    painter.SetFastPaths(true);
+    Draw(frame);
+    const std::vector<uint8_t> fast = Output();
+    painter.SetFastPaths(false);
+    Draw(frame);
+    EXPECT_TRUE(fast == Output()) << "frame " << frame;
+  }
+  const Painter::FastDraws& after = painter.FastDrawCounts();
+  EXPECT_GT(after.modulated, before.modulated) << "faded and tinted copies blitted by the painter";
+  EXPECT_GT(after.scaled, before.scaled);
+  EXPECT_GT(after.rotated, before.rotated);
+}
+
+TEST_F(SwitchingCopies, AskSdlForNothingOnceWarm) {
+  // Two cycles make what the draws need once (kept copies made, gone and made again from the
+  // buffers of those that went); the third must ask for nothing.
+  for (int frame = 0; frame < 2 * kCycle; ++frame) Draw(frame);
+  long asked = 0;
+  {
+    SdlAllocations count;
+    for (int frame = 2 * kCycle; frame < 3 * kCycle; ++frame) Draw(frame);
+    asked = count.Count();
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_GT(painter.FastDrawCounts().modulated, 0u);
+}
+
+// Rendered labels and pictures number what they show separately: a texture whose content number is
+// a picture's is another draw.
+TEST(Painter, ATextureIsNotTakenForAPictureOfTheSameNumber) {
+  HeadlessDevice device(kWidth, kHeight);
+  ASSERT_TRUE(device.Ok());
+  Painter painter(device);
+  auto picture = FigurePart(40, 30);
+  SDL_Texture* other = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 40, 30);
+  ASSERT_NE(other, nullptr);
+  std::vector<uint32_t> px(40 * 30, 0xff20c040u);
+  SDL_UpdateTexture(other, nullptr, px.data(), 40 * 4);
+  auto draw = [&](bool texture) {
+    painter.BeginFrame();
+    painter.FillRect(Affine{}, Pixels(0, 0, kWidth, kHeight), Color::RGBA8(90, 10, 10));
+    painter.FillRect(Affine{}, Pixels(100, 100, 50, 50), Color::RGBA8(10, 10, 90));
+    if (texture) {
+      painter.DrawTexture(other, {0, 0, 40, 30}, Affine{}, Pixels(20, 20, 40, 30), Color::White(),
+                          picture->Pixels()->Id());
+    } else {
+      painter.DrawSprite(*picture, Affine{}, Pixels(20, 20, 40, 30), Color::White());
+    }
+    painter.EndFrame();
+    SDL_Surface* s = device.Surface();
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
+  };
+  for (int i = 0; i < 10; ++i) draw(false);  // steady: the frames start from the cached layer
+  const std::vector<uint8_t> fast = draw(true);
+  painter.SetFastPaths(false);
+  EXPECT_TRUE(fast == draw(true));
+  SDL_DestroyTexture(other);
+  Screen::Reset();
+}
+
+}  // namespace
