@@ -23,8 +23,13 @@ constexpr int kFramesBeforeLayer = 8;
 // A picture kept at a drawn size goes after this many frames unused.
 constexpr uint64_t kScaledKeepFrames = 120;
 constexpr size_t kScaledBudget = size_t{32} << 20;
-// Buffers of kept copies that went, kept for the next copies (a copy may take one up to this many
-// times its size).
+// Kept copies up to kArenaSide wide and half as high share large buffers (arenas) cut into slots
+// that copies leave to the next ones, so that a size first seen late (a turned part's size that
+// comes and goes by a pixel, a part growing) finds room without asking the heap.
+constexpr int kArenaSide = 1024, kArenaGrid = 8;
+constexpr size_t kMaxArenas = 6, kMaxArenaSlots = 512, kMaxArenaShelves = 128;
+// Buffers of larger kept copies that went, kept for the next ones (a copy may take one up to this
+// many times its size).
 constexpr size_t kSpareBudget = size_t{8} << 20;
 constexpr size_t kMaxSpares = 64;
 constexpr int64_t kSpareWaste = 4;
@@ -67,6 +72,8 @@ Painter::~Painter() { ReleaseFrameResources(); }
 void Painter::ReleaseFrameResources() {
   for (Scaled& s : scaled_) Free(s.buffer);
   scaled_.clear();
+  for (Arena& a : arenas_) Free(a.buffer);
+  arenas_.clear();
   scaledBytes_ = 0;
   seen_.clear();
   for (Buffer& b : spare_) Free(b);
@@ -722,17 +729,18 @@ bool Painter::CopyScaled(const Op& op, const SDL_Rect& clip) {
   SDL_Surface* picture = op.pixels->Surface();
   if (!picture) return false;
   SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
-  const SDL_Rect whole{0, 0, w, h};
+  SDL_Rect region{0, 0, w, h};
   Buffer* from = nullptr;
   if (Scaled* kept = ScaledFor(op, picture, w, h)) {
-    from = &kept->buffer;
+    from = &BufferOf(*kept);
+    region = RegionOf(*kept);
   } else {
-    if (!Scratch(w, h) || SDL_SoftStretchLinear(picture, &src, scratch_.surface, &whole) != 0) return false;
+    if (!Scratch(w, h) || SDL_SoftStretchLinear(picture, &src, scratch_.surface, &region) != 0) return false;
     from = &scratch_;
   }
   SDL_Surface* view = ViewOf(*from, op);
   if (!view) return false;
-  Blit(view, op, whole, {x, y, w, h}, clip);
+  Blit(view, op, region, {x, y, w, h}, clip);
   ++fastDraws_.scaled;
   return true;
 }
@@ -865,8 +873,11 @@ bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
            static_cast<size_t>(s.x) * 4;
     fromPitch = picture->pitch;
   } else if (Scaled* kept = ScaledFor(op, picture, w, h)) {
-    from = static_cast<const uint8_t*>(kept->buffer.surface->pixels);
-    fromPitch = kept->buffer.surface->pitch;
+    const SDL_Surface* in = BufferOf(*kept).surface;
+    const SDL_Rect region = RegionOf(*kept);
+    fromPitch = in->pitch;
+    from = static_cast<const uint8_t*>(in->pixels) + static_cast<size_t>(region.y) * fromPitch +
+           static_cast<size_t>(region.x) * 4;
   } else {
     SDL_Surface* buffer = StretchBuffer(w, h);
     SDL_Rect src{s.x, s.y, s.w, s.h}, to{0, 0, w, h};
@@ -901,16 +912,97 @@ Painter::Scaled* Painter::ScaledFor(const Op& op, SDL_Surface* picture, int w, i
     return nullptr;
   }
   seen_.erase(seen);
-  Buffer buffer;
-  if (!TakeBuffer(buffer, w, h)) return nullptr;
-  SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h}, to{0, 0, w, h};
-  if (SDL_SoftStretchLinear(picture, &src, buffer.surface, &to) != 0) {
-    Retire(buffer);
+  Scaled kept{op.content, op.source, w, h, {}, frame_};
+  if (!TakeSlot(w, h, kept) && !TakeBuffer(kept.buffer, w, h)) return nullptr;
+  SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h}, to = RegionOf(kept);
+  if (SDL_SoftStretchLinear(picture, &src, BufferOf(kept).surface, &to) != 0) {
+    Release(kept);
     return nullptr;
   }
-  scaled_.push_back({op.content, op.source, w, h, buffer, frame_});
-  scaledBytes_ += Bytes(buffer);
+  scaled_.push_back(kept);
+  scaledBytes_ += BytesOf(kept);
   return &scaled_.back();
+}
+
+Painter::Buffer& Painter::BufferOf(Scaled& s) { return s.arena >= 0 ? arenas_[s.arena].buffer : s.buffer; }
+
+SDL_Rect Painter::RegionOf(const Scaled& s) const {
+  if (s.arena < 0) return {0, 0, s.w, s.h};
+  const SDL_Rect& slot = arenas_[s.arena].slots[s.slot].rect;
+  return {slot.x, slot.y, s.w, s.h};
+}
+
+size_t Painter::BytesOf(const Scaled& s) const {
+  if (s.arena < 0) return Bytes(s.buffer);
+  const SDL_Rect& slot = arenas_[s.arena].slots[s.slot].rect;
+  return static_cast<size_t>(slot.w) * slot.h * 4;
+}
+
+void Painter::Release(Scaled& s) {
+  if (s.arena >= 0) {
+    arenas_[s.arena].slots[s.slot].used = false;
+    s.arena = s.slot = -1;
+  } else {
+    Retire(s.buffer);
+  }
+}
+
+bool Painter::TakeSlot(int w, int h, Scaled& s) {
+  if (w > kArenaSide || h > kArenaSide / 2) return false;
+  auto up = [](int v) { return (v + kArenaGrid - 1) / kArenaGrid * kArenaGrid; };
+  const int sw = up(w), sh = up(h);
+  // A slot a copy left that holds this one without wasting much of itself (the smallest).
+  const int64_t area = int64_t{sw} * sh;
+  int bestArena = -1, bestSlot = -1;
+  int64_t bestArea = 0;
+  for (size_t a = 0; a < arenas_.size(); ++a) {
+    const std::vector<Arena::Slot>& slots = arenas_[a].slots;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const SDL_Rect& r = slots[i].rect;
+      const int64_t room = int64_t{r.w} * r.h;
+      if (!slots[i].used && r.w >= w && r.h >= h && room <= area * 2 && (bestArena < 0 || room < bestArea)) {
+        bestArena = static_cast<int>(a);
+        bestSlot = static_cast<int>(i);
+        bestArea = room;
+      }
+    }
+  }
+  // Else a new slot: on a shelf about as high, or on a new shelf, or in a new arena.
+  for (size_t a = 0; bestArena < 0 && a <= arenas_.size() && a < kMaxArenas; ++a) {
+    if (a == arenas_.size()) {
+      Arena arena;
+      arena.buffer.surface = SDL_CreateRGBSurfaceWithFormat(0, kArenaSide, kArenaSide, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!arena.buffer.surface) return false;
+      arena.slots.reserve(kMaxArenaSlots);
+      arena.shelves.reserve(kMaxArenaShelves);
+      if (arenas_.capacity() < kMaxArenas) arenas_.reserve(kMaxArenas);
+      arenas_.push_back(std::move(arena));
+    }
+    Arena& arena = arenas_[a];
+    if (arena.slots.size() >= kMaxArenaSlots) continue;
+    Arena::Shelf* shelf = nullptr;
+    for (Arena::Shelf& f : arena.shelves) {
+      if (f.h >= sh && f.h <= sh + kArenaGrid && f.right + sw <= kArenaSide) {
+        shelf = &f;
+        break;
+      }
+    }
+    if (!shelf && arena.bottom + sh <= kArenaSide && arena.shelves.size() < kMaxArenaShelves) {
+      arena.shelves.push_back({arena.bottom, sh, 0});
+      arena.bottom += sh;
+      shelf = &arena.shelves.back();
+    }
+    if (!shelf) continue;
+    arena.slots.push_back({{shelf->right, shelf->y, sw, shelf->h}, false});
+    shelf->right += sw;
+    bestArena = static_cast<int>(a);
+    bestSlot = static_cast<int>(arena.slots.size() - 1);
+  }
+  if (bestArena < 0) return false;
+  arenas_[bestArena].slots[bestSlot].used = true;
+  s.arena = bestArena;
+  s.slot = bestSlot;
+  return true;
 }
 
 bool Painter::Shown(const Scaled& s) const {
@@ -940,8 +1032,8 @@ void Painter::TrimScaled() {
   for (Scaled& s : scaled_) {
     if (s.lastFrame + kScaledKeepFrames < frame_ && Shown(s)) s.lastFrame = frame_;
     if (s.lastFrame + kScaledKeepFrames < frame_ || scaledBytes_ > kScaledBudget) {
-      scaledBytes_ -= Bytes(s.buffer);
-      Retire(s.buffer);
+      scaledBytes_ -= BytesOf(s);
+      Release(s);
       continue;
     }
     scaled_[kept++] = s;

@@ -157,13 +157,30 @@ class Painter {
     SDL_Surface* surface = nullptr;
     SDL_Surface* views[kCopyWays] = {};
   };
-  // A picture kept at one drawn size (in the top-left w x h of a buffer that may be larger).
+  // A picture kept at one drawn size: in a slot of an arena (w x h at the slot's top-left), or in
+  // the top-left w x h of a buffer of its own that may be larger.
   struct Scaled {
     uint64_t content = 0;
     PixelRect source;
     int w = 0, h = 0;
     Buffer buffer;
     uint64_t lastFrame = 0;
+    int arena = -1, slot = -1;
+  };
+  // A large buffer cut into slots on shelves (rows of slots about as high); a slot a copy leaves
+  // goes to the next copy it holds.
+  struct Arena {
+    Buffer buffer;
+    struct Slot {
+      SDL_Rect rect{};
+      bool used = false;
+    };
+    struct Shelf {
+      int y = 0, h = 0, right = 0;
+    };
+    std::vector<Slot> slots;
+    std::vector<Shelf> shelves;
+    int bottom = 0;
   };
   // Pixels in ARGB8888 (not owned).
   struct Pixels {
@@ -224,6 +241,14 @@ class Painter {
   // Whether a draw of this frame shows the kept copy or uses the view (drawn or left in place).
   bool Shown(const Scaled& s) const;
   bool Shown(const TextureView& v) const;
+  // Where a kept copy's pixels are.
+  Buffer& BufferOf(Scaled& s);
+  SDL_Rect RegionOf(const Scaled& s) const;
+  size_t BytesOf(const Scaled& s) const;
+  // A slot of an arena for a copy of w x h (false when it is too large, or no arena has room).
+  bool TakeSlot(int w, int h, Scaled& s);
+  // Gives a kept copy's slot or buffer to the next copies.
+  void Release(Scaled& s);
   // A buffer of at least w x h pixels: a spare one that fits, else a new one.
   bool TakeBuffer(Buffer& buffer, int w, int h);
   // Keeps a buffer no longer used as a spare (within a budget), else frees it.
@@ -278,6 +303,7 @@ class Painter {
   std::vector<Scaled> scaled_;
   size_t scaledBytes_ = 0;
   std::vector<Scaled> seen_;
+  std::vector<Arena> arenas_;
   // Buffers of kept copies that went, for the next ones (oldest first).
   std::vector<Buffer> spare_;
   size_t spareBytes_ = 0;

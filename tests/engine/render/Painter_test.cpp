@@ -101,12 +101,15 @@ class SwitchingCopies : public ::testing::Test {
     painter.DrawSprite(*soft, Affine{}, Pixels(10, 380, 96, 96), Color(1, 1, 1, on(5) ? 0.7f : 1));
     painter.DrawSprite(*part, Affine::TRS({160 * kUnitsPerPixel, 420 * kUnitsPerPixel}, 17, {1, 1}),
                        Pixels(-20, -15, 40, 30), on(3) ? Color(0.6f, 1, 0.8f) : Color::White());
-    // The pop: big sizes, then gone, then small sizes, each size for a few frames.
+    // The pops: big sizes, then gone, then small sizes, each size for a few frames.
     int size = 0;
     if (f < 12) size = 100 - (f / 3) * 4;
     if (f >= 136 && f < 148) size = 60 - ((f - 136) / 3) * 4;
     if (size > 0) {
       painter.DrawSprite(*popped, Affine{}, Pixels(20, 150, static_cast<float>(size), size * 0.75f), Color::White());
+      // And one higher than the output, over its edges (too large to share a buffer).
+      const float big = 520.0f + static_cast<float>(size);
+      painter.DrawSprite(*popped, Affine{}, Pixels(150, -40, big * 0.5f, big), Color(1, 1, 1, 0.8f));
     }
     painter.EndFrame();
   }
