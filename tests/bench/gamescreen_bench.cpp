@@ -12,6 +12,9 @@
 // allocations they make (operator new and SDL's own allocator; goal: 0 once warm): allocs/frame
 // for whole frames (the game's own update included: a spin makes fly texts and tweens), and
 // draw_allocs/frame for the drawing alone (labels rendered anew among it: text_renders/frame).
+// The run's starting units never lunge: the last benchmark puts units that do on every open wheel
+// slot (Daggers, and an OracleDisc whose extra rounds walk the wheel again) and measures the same
+// whole frames mid-spin; it runs after the others, whose board it leaves as it was.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -22,8 +25,12 @@
 
 #include "Allocations.h"
 #include "Game/Board/GameUI.h"
+#include "Game/Board/UnitManager.h"
 #include "Game/Panels/SetupUI.h"
 #include "Game/State/GameLogic.h"
+#include "Game/State/PlayerDB.h"
+#include "Game/State/UnitActor.h"
+#include "Game/State/UnitMap.h"
 #include "Main/Main.h"
 #include "Ratio.h"
 #include "RawDraw.h"
@@ -86,6 +93,43 @@ struct GameScreen {
     App().StepFrames(60);  // the pop-in (0.3 s) and a little more
     return stack->Exists<SetupUI>();
   }
+  // Puts a one-star unit on every open wheel slot (replacing what stands there), as the board
+  // shows new units: `first` on the first open slot, `rest` on the others; keeps what stood there
+  // for RestoreBoard.
+  bool PlaceAttackers(UnitId first, UnitId rest) {
+    App().StepUntil(Idle, 1200);
+    GameLogic* logic = GameLogic::Instance();
+    bool placed = false;
+    for (int slot = 0; slot < UnitManager::WheelSlots; ++slot) {
+      if (!logic->playerDB->CircleGrids[static_cast<size_t>(slot)]) continue;
+      const UnitId kind = placed ? rest : first;
+      placed = true;
+      if (!Place(slot, std::make_shared<UnitActor>(slot, UnitMap::Find(kind), 1, UnitOrigin::FromPool))) return false;
+    }
+    App().StepFrames(3);
+    return true;
+  }
+  // Puts back the units PlaceAttackers replaced.
+  void RestoreBoard() {
+    App().StepUntil(Idle, 1200);
+    std::vector<std::pair<int, std::shared_ptr<UnitActor>>> replaced;
+    replaced.swap(replaced_);
+    for (auto& [slot, unit] : replaced) Place(slot, std::move(unit), false);
+    App().StepFrames(3);
+  }
+  bool Place(int slot, std::shared_ptr<UnitActor> unit, bool keep = true) {
+    GameLogic* logic = GameLogic::Instance();
+    UnitManager* board = GameUI::instance ? GameUI::instance->GetUnitManager() : nullptr;
+    if (!board) return false;
+    std::shared_ptr<UnitActor> old = logic->playerDB->CircleData[static_cast<size_t>(slot)];
+    if (keep) replaced_.emplace_back(slot, old);
+    if (old) board->DestroyUnit(slot);
+    if (!unit) return true;
+    logic->SetUnitActor(slot, unit, true);
+    Task<void> creating = board->CreateUnit(unit, board->GetUnitSlot(slot));
+    return App().StepUntil([&] { return creating.IsCompleted(); }, 600);
+  }
+  std::vector<std::pair<int, std::shared_ptr<UnitActor>>> replaced_;
   void CloseSettings() {
     Veltrane::Main::Instance()->PanelStack->PopAll<SetupUI>();
     App().StepFrames(2);
@@ -298,6 +342,23 @@ void BM_MidSpinUndrawnFrame(benchmark::State& state) { UndrawnFrames(state, true
 BENCHMARK(BM_MidSpinUndrawnFrame)->Unit(benchmark::kMicrosecond);
 void BM_MidSpinMouseMovingFrame(benchmark::State& state) { UndrawnFrames(state, true, Mouse::Moving); }
 BENCHMARK(BM_MidSpinMouseMovingFrame)->Unit(benchmark::kMicrosecond);
+
+// Whole drawn frames mid-spin over a board whose units lunge at the enemy and hit it (its damage
+// popup, the hit animation of its card), with an OracleDisc whose extra rounds walk the wheel again
+// and save and restore the markers around themselves. Registered last: the board it sets up is put
+// back afterwards all the same.
+void BM_MidSpinAttacksFrameOverMemcpy(benchmark::State& state) {
+  if (!Ready(state)) return;
+  GameScreen& s = Screen();
+  if (!s.PlaceAttackers(UnitId::OracleDisc, UnitId::Dagger)) {
+    state.SkipWithError("the attacking units were not placed");
+    return;
+  }
+  s.EnterSpin();
+  FramesOverMemcpy(state, true);
+  s.RestoreBoard();
+}
+BENCHMARK(BM_MidSpinAttacksFrameOverMemcpy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
