@@ -54,7 +54,7 @@ void Scheduler::AddFrameWait(int64_t dueFrame, std::coroutine_handle<> h) {
   MainThread::Check("a frame wait");
   Push(frames_, {dueFrame, seq_++, Time::FrameCount(), h, {}, false});
 }
-void Scheduler::AddPoll(std::function<bool()> ready, std::coroutine_handle<> h) {
+void Scheduler::AddPoll(Condition ready, std::coroutine_handle<> h) {
   MainThread::Check("a condition wait");
   polls_.push_back({std::move(ready), h, Time::FrameCount()});
 }
@@ -175,7 +175,7 @@ void FramesAwaiter::await_suspend(std::coroutine_handle<> h) const {
 
 namespace {
 struct PollAwaiter {
-  std::function<bool()> ready;
+  Condition ready;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) { Scheduler::Main()->AddPoll(std::move(ready), h); }
   void await_resume() const noexcept {}
@@ -202,9 +202,9 @@ Task<void> Delay(int ms, Object* bound) {
   co_await wait;
 }
 
-Task<void> WaitUntil(std::function<bool()> ready) { co_await PollAwaiter{std::move(ready)}; }
+Task<void> WaitUntil(Condition ready) { co_await PollAwaiter{std::move(ready)}; }
 
-Task<void> WaitUntil(std::function<bool()> ready, Object* bound) {
+Task<void> WaitUntil(Condition ready, Object* bound) {
   co_await BindTo(bound);
   // Once the object is destroyed the condition is no longer asked (it may read the object): the wait
   // resumes and ends with the cancellation.

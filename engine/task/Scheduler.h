@@ -20,10 +20,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/task/Task.h"
 
 namespace Engine {
+
+// A condition a wait asks each frame.
+using Condition = InlineFunction<bool()>;
 
 class Scheduler {
  public:
@@ -59,7 +63,7 @@ class Scheduler {
                 bool hasBound = false);
   void AddRealTimer(int64_t dueRealNanos, std::coroutine_handle<> h);
   void AddFrameWait(int64_t dueFrame, std::coroutine_handle<> h);
-  void AddPoll(std::function<bool()> ready, std::coroutine_handle<> h);
+  void AddPoll(Condition ready, std::coroutine_handle<> h);
 
   size_t PendingCount() const;
 
@@ -86,7 +90,7 @@ class Scheduler {
   Heap frames_;
   std::vector<Entry> deferred_;
   struct Poll {
-    std::function<bool()> ready;
+    Condition ready;
     std::coroutine_handle<> handle;
     int64_t startFrame;
   };
@@ -133,8 +137,9 @@ inline FramesAwaiter NextFrame() { return {1}; }
 Task<void> Delay(int ms, Object* bound);
 // Resumes at the first frame (from the next one on) at which `ready` returns true. Bound form:
 // cancelled once `bound` is destroyed.
-Task<void> WaitUntil(std::function<bool()> ready);
-Task<void> WaitUntil(std::function<bool()> ready, Object* bound);
+// The condition is held in place (a few handles and values never ask the heap).
+Task<void> WaitUntil(Condition ready);
+Task<void> WaitUntil(Condition ready, Object* bound);
 
 // From any thread: continues on the main thread (at once when already there).
 struct MainThreadAwaiter {
