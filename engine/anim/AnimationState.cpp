@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationState.h"
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/Time.h"
@@ -20,7 +21,8 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
     Log::Warning(StrFormat("animation: \"{0}\" has no animation \"{1}\"", data_->Name(), name));
     return nullptr;
   }
-  auto entry = std::make_shared<TrackEntry>(data_, clip, track, loop, Time::ScaledNanos());
+  // Set for every hit a figure takes: from the block free lists.
+  std::shared_ptr<TrackEntry> entry = MakeSharedBlock<TrackEntry>(data_, clip, track, loop, Time::ScaledNanos());
   std::shared_ptr<TrackEntry> previous = std::move(tracks_[static_cast<size_t>(track)]);
   tracks_[static_cast<size_t>(track)] = entry;
   // Its awaiters resume now and may set the track again: the new entry is already in place.
@@ -72,21 +74,24 @@ void AnimationState::Sample(std::vector<PartPose>& poses) const {
 }
 
 void AnimationState::CompleteFinished() {
-  std::vector<std::shared_ptr<TrackEntry>> done;
+  // Collected first (at most one per track): ending one resumes its awaiters, which may set tracks.
+  std::array<std::shared_ptr<TrackEntry>, kMaxTracks> done;
+  size_t count = 0;
   for (const auto& entry : tracks_) {
-    if (entry && !entry->loop_ && !entry->IsEnded() && entry->IsComplete()) done.push_back(entry);
+    if (entry && !entry->loop_ && !entry->IsEnded() && entry->IsComplete()) done[count++] = entry;
   }
   // A once entry that ended stays on its track, holding its last pose, until replaced.
-  for (auto& entry : done) EndEntry(entry, false);
+  for (size_t i = 0; i < count; ++i) EndEntry(done[i], false);
 }
 
 void AnimationState::CancelAll() {
-  std::vector<std::shared_ptr<TrackEntry>> live;
+  std::array<std::shared_ptr<TrackEntry>, kMaxTracks> live;
+  size_t count = 0;
   for (auto& entry : tracks_) {
-    if (entry) live.push_back(std::move(entry));
+    if (entry) live[count++] = std::move(entry);
     entry = nullptr;
   }
-  for (auto& entry : live) entry->ended_.TrySetCanceled();
+  for (size_t i = 0; i < count; ++i) live[i]->ended_.TrySetCanceled();
 }
 
 void AnimationState::EndEntry(std::shared_ptr<TrackEntry> entry, bool interrupted) {
