@@ -17,12 +17,11 @@
 #include "Game/State/PlayerDB.h"
 #include "Game/State/UnitActor.h"
 #include "Game/State/UnitDetailMgr.h"
+#include "engine/core/LineText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace {
-
-std::string S(int64_t value) { return std::to_string(value); }
 
 // The open wheel slots, ascending, that hold a unit of any kind but `excluded`.
 SlotList OpenSlotsWithUnitsBut(UnitId excluded) {
@@ -34,14 +33,25 @@ SlotList OpenSlotsWithUnitsBut(UnitId excluded) {
   return out;
 }
 
-std::vector<bool> SaveMarkers(BattleManager& battle) {
+// The markers as the round found them; none without a board (and then nothing to restore).
+struct SavedMarkers {
+  UnitManager::BoxStates states{};
+  bool saved = false;
+};
+
+SavedMarkers SaveMarkers(BattleManager& battle) {
   UnitManager* board = battle.unitManager.Get();
-  return board ? board->GetCurrentBoxStates() : std::vector<bool>{};
+  if (!board) return {};
+  return {board->CurrentBoxStates(), true};
 }
 
-void RestoreMarkers(BattleManager& battle, const std::vector<bool>& saved) {
-  if (UnitManager* board = battle.unitManager.Get()) board->RestoreBoxStates(&saved);
+void RestoreMarkers(BattleManager& battle, const SavedMarkers& saved) {
+  UnitManager* board = battle.unitManager.Get();
+  if (board && saved.saved) board->RestoreBoxStates(saved.states);
 }
+
+// The rounds' log lines are written at every round and for every raised unit: put together in place.
+using Line = Engine::LineText<>;
 
 }  // namespace
 
@@ -64,13 +74,13 @@ Engine::Task<void> BattleManager::TriggerOracleDiscExtraAttack(std::shared_ptr<U
   co_await Engine::BindTo(self.get());
   if (!disc) co_return;
   const int maxCount = UnitDetailMgr::OracleDiscExtraAttackUnits(*disc);
-  Engine::Log::Info("卦盘被动技能触发：启动额外攻击回合，最多选中" + S(maxCount) + "个单位");
-  std::vector<bool> saved = SaveMarkers(*self);
+  Engine::Log::Info(Line() << "卦盘被动技能触发：启动额外攻击回合，最多选中" << maxCount << "个单位");
+  const SavedMarkers saved = SaveMarkers(*self);
   self->ApplyPagodaExtraAttackPassive();
   SlotList source = self->GetNonOracleDiscUnits();
   SlotList chosen = BattleManager::SelectRandomUnits(source, maxCount);
-  Engine::Log::Info("卦盘被动技能：从" + S(static_cast<int64_t>(source.size())) + "个非卦盘单位中选择了" +
-                    S(static_cast<int64_t>(chosen.size())) + "个单位进行额外攻击");
+  Engine::Log::Info(Line() << "卦盘被动技能：从" << source.size() << "个非卦盘单位中选择了" << chosen.size()
+                           << "个单位进行额外攻击");
   // A failure in the round's sequence passes on with the markers as the round left them.
   Engine::Task<void> round = self->ExecuteOracleDiscExtraAttack(std::move(chosen));
   co_await round;
@@ -81,7 +91,7 @@ Engine::Task<void> BattleManager::ExecuteOracleDiscExtraAttack(SlotList unitList
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   if (unitList.empty()) co_return;
-  Engine::Log::Info("卦盘额外攻击：开始执行" + S(static_cast<int64_t>(unitList.size())) + "个单位的攻击");
+  Engine::Log::Info(Line() << "卦盘额外攻击：开始执行" << unitList.size() << "个单位的攻击");
   if (UnitManager* board = self->unitManager.Get()) board->ClearBox();
   Engine::Task<void> walk = self->ExecuteCircleAnimation(unitList);
   co_await walk;
@@ -101,19 +111,19 @@ Engine::Task<void> BattleManager::ApplyGearMatrixSummonPassive() {
   for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
     std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);
     if (!BattleWheel::Is(unit.get(), UnitId::GearMatrix) || !BattleWheel::IsOpen(slot)) continue;
-    Engine::Log::Info("灵机阵被动技能：检测到" + S(unit->star) + "星灵机阵，准备触发再次攻击");
+    Engine::Log::Info(Line() << "灵机阵被动技能：检测到" << unit->star << "星灵机阵，准备触发再次攻击");
     matrices.push_back(std::move(unit));
   }
   for (const std::shared_ptr<UnitActor>& matrix : matrices) {
     const int maxCount = UnitDetailMgr::GearMatrixSelectUnits(*matrix);
-    Engine::Log::Info("灵机阵被动技能触发：" + S(matrix->star) + "星灵机阵启动再次攻击并选中最多" + S(maxCount) +
-                      "个单位！");
-    std::vector<bool> saved = SaveMarkers(*self);
+    Engine::Log::Info(Line() << "灵机阵被动技能触发：" << matrix->star << "星灵机阵启动再次攻击并选中最多" << maxCount
+                             << "个单位！");
+    const SavedMarkers saved = SaveMarkers(*self);
     self->ApplyPagodaExtraAttackPassive();
     SlotList source = self->GetNonGearMatrixUnits();
     SlotList chosen = BattleManager::SelectRandomUnits(source, maxCount);
-    Engine::Log::Info("灵机阵被动技能：从" + S(static_cast<int64_t>(source.size())) + "个可用单位中选择了" +
-                      S(static_cast<int64_t>(chosen.size())) + "个单位进行额外攻击");
+    Engine::Log::Info(Line() << "灵机阵被动技能：从" << source.size() << "个可用单位中选择了" << chosen.size()
+                             << "个单位进行额外攻击");
     if (!chosen.empty()) {
       Engine::Task<void> sequence = self->ExecuteUnitAttackSequence(std::move(chosen));
       co_await sequence;
@@ -141,7 +151,7 @@ void BattleManager::ApplyPagodaExtraAttackPassive() {
     if (!BattleWheel::Is(pagoda.get(), UnitId::Pagoda)) continue;
     const int bonus = UnitDetailMgr::PagodaExtraAttackBonus(*pagoda);
     ApplyPagodaAttackBoostToAllUnits(bonus, slot);
-    Engine::Log::Info("塔被动技能：" + S(pagoda->star) + "星塔触发，轮盘内所有单位攻击力+" + S(bonus));
+    Engine::Log::Info(Line() << "塔被动技能：" << pagoda->star << "星塔触发，轮盘内所有单位攻击力+" << bonus);
   }
 }
 
@@ -151,7 +161,7 @@ void BattleManager::ApplyPagodaAttackBoostToAllUnits(int attackBonus, int pagoda
     if (!unit || slot == pagodaPosition || !BattleWheel::IsOpen(slot)) continue;
     // A permanent gain: the saved attack of a turn boost is left alone.
     unit->AddAttack(attackBonus, pagodaPosition);
-    Engine::Log::Info("塔被动技能：" + BattleWheel::Name(*unit) + "攻击力+" + S(attackBonus) + "，当前攻击力：" +
-                      S(unit->TotalAttack()));
+    Engine::Log::Info(Line() << "塔被动技能：" << BattleWheel::Name(*unit) << "攻击力+" << attackBonus
+                             << "，当前攻击力：" << unit->TotalAttack());
   }
 }

@@ -88,6 +88,9 @@ Engine::Task<void> StrikeInTurn(std::shared_ptr<BattleManager> battle, std::vect
   }
 }
 
-std::string Name(const UnitActor& unit) { return unit.oneUnit ? unit.oneUnit->showName : "?"; }
+const std::string& Name(const UnitActor& unit) {
+  static const std::string unknown = "?";
+  return unit.oneUnit ? unit.oneUnit->showName : unknown;
+}
 
 }  // namespace BattleWheel

@@ -43,7 +43,7 @@ Engine::Ref<Engine::Node> SlotNode(const BattleManager& battle, int place);
 // Every unit of the list that still stands on the board strikes once (the basic attack), one after
 // another, in list order; a unit sold or consumed since it was listed does not strike.
 Engine::Task<void> StrikeInTurn(std::shared_ptr<BattleManager> battle, std::vector<std::shared_ptr<UnitActor>> units);
-// The unit's shown name ("?" without a catalogue record).
-std::string Name(const UnitActor& unit);
+// The unit's shown name ("?" without a catalogue record), as the catalogue holds it.
+const std::string& Name(const UnitActor& unit);
 
 }  // namespace BattleWheel

@@ -327,7 +327,12 @@ void UnitManager::SetBoxActive(int index, bool active) {
 }
 
 std::vector<bool> UnitManager::GetCurrentBoxStates() const {
-  std::vector<bool> states(WheelSlots, false);
+  const BoxStates shown = CurrentBoxStates();
+  return std::vector<bool>(shown.begin(), shown.end());
+}
+
+UnitManager::BoxStates UnitManager::CurrentBoxStates() const {
+  BoxStates states{};
   for (int i = 0; i < WheelSlots; ++i) states[static_cast<size_t>(i)] = IsBoxActive(i);
   return states;
 }
@@ -341,6 +346,10 @@ bool UnitManager::IsBoxActive(int index) const {
 void UnitManager::RestoreBoxStates(const std::vector<bool>* states) {
   if (!states || states->size() != WheelSlots) return;
   for (int i = 0; i < WheelSlots; ++i) SetBoxActive(i, (*states)[static_cast<size_t>(i)]);
+}
+
+void UnitManager::RestoreBoxStates(const BoxStates& states) {
+  for (int i = 0; i < WheelSlots; ++i) SetBoxActive(i, states[static_cast<size_t>(i)]);
 }
 
 // ---- faction highlight ----

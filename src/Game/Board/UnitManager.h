@@ -89,6 +89,11 @@ class UnitManager : public Engine::Component {
   bool IsBoxActive(int index) const;
   // Nothing for a null list or one whose length is not 16.
   void RestoreBoxStates(const std::vector<bool>* states);
+  // The same snapshot held in place, for the extra rounds that save and restore the markers
+  // around themselves at every round.
+  using BoxStates = std::array<bool, WheelSlots>;
+  BoxStates CurrentBoxStates() const;
+  void RestoreBoxStates(const BoxStates& states);
 
   // ---- faction highlight ----
   void OnFactionSelect(Faction selectedFaction);
