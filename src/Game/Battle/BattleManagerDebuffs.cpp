@@ -21,13 +21,16 @@
 #include "Game/State/Saturating.h"
 #include "Game/State/UnitActor.h"
 #include "Game/State/UnitDetailMgr.h"
+#include "engine/core/InlineFunction.h"
+#include "engine/core/LineText.h"
 #include "engine/core/Log.h"
 
 namespace {
 
 using BattleWheel::UnitsOf;
 
-std::string S(int64_t value) { return std::to_string(value); }
+// A debuff's log lines come at every hit of the units that make it: put together in place.
+using Line = Engine::LineText<>;
 
 std::shared_ptr<EnemyDB> Enemy() { return GameLogic::Instance()->enemyDB; }
 int EnemyDmgAmp() {
@@ -55,8 +58,8 @@ Engine::Task<void> NegativeEffects(std::shared_ptr<BattleManager> self, int coun
 struct Amplification {
   UnitId kind;
   int (*value)(const UnitActor&);
-  std::string (*perUnit)(const UnitActor& unit, int value);
-  std::function<std::string(int sum, int count)> total;
+  void (*perUnit)(Line& line, const UnitActor& unit, int value);
+  Engine::InlineFunction<void(Line& line, int sum, int count)> total;
 };
 
 Engine::Task<void> Amplify(std::shared_ptr<BattleManager> self, Amplification amp) {
@@ -71,7 +74,9 @@ Engine::Task<void> Amplify(std::shared_ptr<BattleManager> self, Amplification am
     const int value = amp.value(*unit);
     noted.push_back({unit->posIndex, value});
     sum = Saturating::Add(sum, value);
-    Engine::Log::Info(amp.perUnit(*unit, value));
+    Line line;
+    amp.perUnit(line, *unit, value);
+    Engine::Log::Info(line);
   }
   if (std::shared_ptr<EnemyDB> enemy = Enemy()) {
     for (const Noted& n : noted) enemy->AddDmgAmp(n.value, n.slot);
@@ -81,13 +86,15 @@ Engine::Task<void> Amplify(std::shared_ptr<BattleManager> self, Amplification am
   Engine::Task<void> effects = NegativeEffects(self, count);
   co_await effects;
   // The amplification as it stands, without the raises still in flight.
-  Engine::Log::Info(amp.total(sum, count));
+  Line line;
+  amp.total(line, sum, count);
+  Engine::Log::Info(line);
 }
 
-std::string PerUnitAmp(const char* kind, const UnitActor& unit, int value) {
-  return std::string(kind) + "被动技能：" + S(unit.star) + "星" + kind + "提供" + S(value) + "%伤害增幅";
+void PerUnitAmp(Line& line, const char* kind, const UnitActor& unit, int value) {
+  line << kind << "被动技能：" << unit.star << "星" << kind << "提供" << value << "%伤害增幅";
 }
-std::string Counts(int count) { return "，倚天剑触发" + S(count) + "次，屠龙刀触发" + S(count) + "次"; }
+void Counts(Line& line, int count) { line << "，倚天剑触发" << count << "次，屠龙刀触发" << count << "次"; }
 
 }  // namespace
 
@@ -103,30 +110,32 @@ Engine::Task<void> BattleManager::ApplyBeastShieldSelfDamage() {
 Engine::Task<void> BattleManager::ApplyBeastShieldDamageAmplification() {
   return Amplify(Engine::SharedOf(this),
                  {UnitId::BeastShield, &UnitDetailMgr::BeastShieldDamageAmplification,
-                  [](const UnitActor& unit, int value) { return PerUnitAmp("兽盾", unit, value); },
-                  [](int sum, int count) {
-                    return "兽盾被动技能总计：敌人受到伤害增幅+" + S(sum) + "%，当前总增幅：" + S(EnemyDmgAmp()) + "%" +
-                           Counts(count);
+                  [](Line& line, const UnitActor& unit, int value) { PerUnitAmp(line, "兽盾", unit, value); },
+                  [](Line& line, int sum, int count) {
+                    line << "兽盾被动技能总计：敌人受到伤害增幅+" << sum << "%，当前总增幅：" << EnemyDmgAmp() << "%";
+                    Counts(line, count);
                   }});
 }
 
 Engine::Task<void> BattleManager::ApplyRingBladeTurnStartDamageAmplification() {
   return Amplify(Engine::SharedOf(this),
                  {UnitId::RingBlade, &UnitDetailMgr::RingBladeDamageAmplification,
-                  [](const UnitActor& unit, int value) { return PerUnitAmp("环刀", unit, value); },
-                  [](int sum, int count) {
-                    return "环刀被动技能总计：回合开始时，敌人受到伤害增幅+" + S(sum) + "%，当前总增幅：" +
-                           S(EnemyDmgAmp()) + "%" + Counts(count);
+                  [](Line& line, const UnitActor& unit, int value) { PerUnitAmp(line, "环刀", unit, value); },
+                  [](Line& line, int sum, int count) {
+                    line << "环刀被动技能总计：回合开始时，敌人受到伤害增幅+" << sum << "%，当前总增幅："
+                         << EnemyDmgAmp() << "%";
+                    Counts(line, count);
                   }});
 }
 
 Engine::Task<void> BattleManager::ApplyFlyingClawDamageAmplification(int hurtValue) {
   return Amplify(Engine::SharedOf(this),
                  {UnitId::FlyingClaw, &UnitDetailMgr::FlyingClawDamageAmplification,
-                  [](const UnitActor& unit, int value) { return PerUnitAmp("飞爪", unit, value); },
-                  [hurtValue](int sum, int count) {
-                    return "飞爪被动技能总计：主角受伤" + S(hurtValue) + "点，敌人受到伤害增幅+" + S(sum) +
-                           "%，当前总增幅：" + S(EnemyDmgAmp()) + "%" + Counts(count);
+                  [](Line& line, const UnitActor& unit, int value) { PerUnitAmp(line, "飞爪", unit, value); },
+                  [hurtValue](Line& line, int sum, int count) {
+                    line << "飞爪被动技能总计：主角受伤" << hurtValue << "点，敌人受到伤害增幅+" << sum
+                         << "%，当前总增幅：" << EnemyDmgAmp() << "%";
+                    Counts(line, count);
                   }});
 }
 
@@ -141,15 +150,18 @@ Engine::Task<void> BattleManager::ApplyWolfbaneEnemyAttackReduction(int hurtValu
     total = Saturating::Add(total, reduction);
     ++count;
     flies.push_back(self->DoFlyAttackReductionAndApply(BattleWheel::SlotNode(*self, wolfbane->posIndex), reduction));
-    Engine::Log::Info("狼牙棒被动技能：" + S(wolfbane->star) + "星狼牙棒降低敌人" + S(reduction) + "点攻击力");
+    Engine::Log::Info(Line() << "狼牙棒被动技能：" << wolfbane->star << "星狼牙棒降低敌人" << reduction << "点攻击力");
   }
   Engine::Task<void> landed = Engine::WhenAll(std::move(flies));
   co_await landed;
   if (total <= 0) co_return;
   Engine::Task<void> effects = NegativeEffects(self, count);
   co_await effects;
-  Engine::Log::Info("狼牙棒被动技能总计：主角受伤" + S(hurtValue) + "点，敌人攻击力-" + S(total) +
-                    "，当前敌人攻击力：" + S(EnemyAttack()) + Counts(count));
+  Line line;
+  line << "狼牙棒被动技能总计：主角受伤" << hurtValue << "点，敌人攻击力-" << total << "，当前敌人攻击力："
+       << EnemyAttack();
+  Counts(line, count);
+  Engine::Log::Info(line);
 }
 
 Engine::Task<void> BattleManager::ApplyFlamehammerDamageMultiplier(std::shared_ptr<UnitActor> hammer) {
@@ -160,8 +172,11 @@ Engine::Task<void> BattleManager::ApplyFlamehammerDamageMultiplier(std::shared_p
   if (std::shared_ptr<EnemyDB> enemy = Enemy()) enemy->AddDmgAmp(value, hammer->posIndex);
   Engine::Task<void> effects = NegativeEffects(self, 1);
   co_await effects;
-  Engine::Log::Info("赤焰战锤被动技能：" + S(hammer->star) + "星赤焰战锤增加敌人受到伤害提升+" + S(value) +
-                    "%，当前总伤害增幅：" + S(EnemyDmgAmp()) + "%" + Counts(1));
+  Line line;
+  line << "赤焰战锤被动技能：" << hammer->star << "星赤焰战锤增加敌人受到伤害提升+" << value << "%，当前总伤害增幅："
+       << EnemyDmgAmp() << "%";
+  Counts(line, 1);
+  Engine::Log::Info(line);
 }
 
 Engine::Task<void> BattleManager::ApplyFrostSpearRotationCounter() {
@@ -173,7 +188,7 @@ Engine::Task<void> BattleManager::ApplyFrostSpearRotationCounter() {
     std::shared_ptr<UnitActor> spear = BattleWheel::UnitAt(slot);
     if (!BattleWheel::Is(spear.get(), UnitId::FrostSpear)) continue;
     spear->extraData = Saturating::Add(spear->extraData, 1);
-    Engine::Log::Info("玄冰枪被动技能：旋转计数+1，当前累计：" + S(spear->extraData) + "/" + S(threshold));
+    Engine::Log::Info(Line() << "玄冰枪被动技能：旋转计数+1，当前累计：" << spear->extraData << "/" << threshold);
     if (spear->extraData < threshold) continue;
     spear->extraData = 0;
     Engine::Task<void> reduction = self->ApplyFrostSpearEnemyAttackReduction(spear);
@@ -191,14 +206,17 @@ Engine::Task<void> BattleManager::ApplyFrostSpearEnemyAttackReduction(std::share
   co_await landed;
   Engine::Task<void> effects = NegativeEffects(self, 1);
   co_await effects;
-  Engine::Log::Info("玄冰枪被动技能：" + S(spear->star) + "星玄冰枪减少敌人攻击力" + S(value) + "，当前敌人攻击力：" +
-                    S(EnemyAttack()) + Counts(1));
+  Line line;
+  line << "玄冰枪被动技能：" << spear->star << "星玄冰枪减少敌人攻击力" << value << "，当前敌人攻击力："
+       << EnemyAttack();
+  Counts(line, 1);
+  Engine::Log::Info(line);
 }
 
 Engine::Task<void> BattleManager::ApplyHeavenBladeNegativeEffectCounter() {
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
-  std::vector<std::shared_ptr<UnitActor>> marked = BattleWheel::CountTowardsThreshold(
+  BattleWheel::UnitList marked = BattleWheel::CountTowardsThreshold(
       UnitId::HeavenBlade, 1, &UnitDetailMgr::HeavenBladeNegativeEffectThreshold,
       "倚天剑被动技能：负面效果计数+1，当前累计：", "倚天剑被动技能触发：负面效果达到阈值，准备攻击敌人！计数重置为0");
   Engine::Task<void> strikes = BattleWheel::StrikeInTurn(self, std::move(marked));
@@ -209,7 +227,7 @@ void BattleManager::ApplyDragonSlayerNegativeEffectPassive() {
   for (const std::shared_ptr<UnitActor>& slayer : UnitsOf(UnitId::DragonSlayer)) {
     const int bonus = UnitDetailMgr::DragonSlayerAttackBonus(*slayer);
     slayer->AddAttack(bonus);
-    Engine::Log::Info("屠龙刀被动技能：" + S(slayer->star) + "星屠龙刀攻击力+" + S(bonus) + "，当前攻击力：" +
-                      S(slayer->TotalAttack()));
+    Engine::Log::Info(Line() << "屠龙刀被动技能：" << slayer->star << "星屠龙刀攻击力+" << bonus << "，当前攻击力："
+                             << slayer->TotalAttack());
   }
 }

@@ -107,7 +107,7 @@ Engine::Task<void> BattleManager::ApplyGearMatrixSummonPassive() {
   std::shared_ptr<BattleManager> self = Engine::SharedOf(this);
   co_await Engine::BindTo(self.get());
   // The matrices are listed once, before the first round.
-  std::vector<std::shared_ptr<UnitActor>> matrices;
+  BattleWheel::UnitList matrices;
   for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
     std::shared_ptr<UnitActor> unit = BattleWheel::UnitAt(slot);
     if (!BattleWheel::Is(unit.get(), UnitId::GearMatrix) || !BattleWheel::IsOpen(slot)) continue;

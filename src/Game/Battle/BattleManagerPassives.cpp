@@ -309,7 +309,7 @@ void BattleManager::BoneSpearAdjacentAttack(int slotIndex, std::shared_ptr<UnitA
 }
 
 Engine::Task<void> BattleManager::ApplyTotemAltarDamageAccumulation(int hurtValue) {
-  std::vector<std::shared_ptr<UnitActor>> marked =
+  BattleWheel::UnitList marked =
       BattleWheel::CountTowardsThreshold(UnitId::TotemAltar, hurtValue, &UnitDetailMgr::TotemAltarDamageThreshold,
                                          "祭坛被动技能：累计伤害+" + S(hurtValue) + "，当前累计：",
                                          "祭坛被动技能触发：累计伤害达到阈值，准备攻击敌人！累计重置为0");
@@ -348,7 +348,7 @@ void BattleManager::ApplyDemonMaskMaxHealthIncrease(int) {
 // ---------------------------------------------------------------- unit summoned
 
 Engine::Task<void> BattleManager::ApplySpiritZitherSummonPassive() {
-  std::vector<std::shared_ptr<UnitActor>> marked = BattleWheel::CountTowardsThreshold(
+  BattleWheel::UnitList marked = BattleWheel::CountTowardsThreshold(
       UnitId::SpiritZither, 1, &UnitDetailMgr::SpiritZitherSummonThreshold, "古琴被动技能：召唤计数+1，当前累计：",
       "古琴被动技能触发：累计召唤达到阈值，准备攻击敌人！计数重置为0");
   return BattleWheel::StrikeInTurn(Engine::SharedOf(this), std::move(marked));

@@ -7,6 +7,7 @@
 #include "Game/State/PlayerDB.h"
 #include "Game/State/Saturating.h"
 #include "Game/State/UnitActor.h"
+#include "engine/core/LineText.h"
 #include "engine/core/Log.h"
 
 namespace BattleWheel {
@@ -27,8 +28,8 @@ bool IsOpen(int slot) {
          player->CircleGrids[static_cast<size_t>(slot)];
 }
 
-std::vector<std::shared_ptr<UnitActor>> UnitsOf(UnitId id) {
-  std::vector<std::shared_ptr<UnitActor>> out;
+UnitList UnitsOf(UnitId id) {
+  UnitList out;
   for (int slot = 0; slot < PlayerDB::WheelSlots; ++slot) {
     std::shared_ptr<UnitActor> unit = UnitAt(slot);
     if (Is(unit.get(), id)) out.push_back(std::move(unit));
@@ -38,8 +39,8 @@ std::vector<std::shared_ptr<UnitActor>> UnitsOf(UnitId id) {
 
 bool OnBoard(const std::shared_ptr<UnitActor>& unit) { return unit && UnitAt(unit->posIndex) == unit; }
 
-std::vector<std::shared_ptr<UnitActor>> Neighbours(int slot) {
-  std::vector<std::shared_ptr<UnitActor>> out;
+UnitList Neighbours(int slot) {
+  UnitList out;
   if (slot < 0 || slot >= PlayerDB::WheelSlots) return out;
   for (int place : {UnitManager::GetPrevSlot(slot), UnitManager::GetNextSlot(slot)}) {
     if (std::shared_ptr<UnitActor> unit = UnitAt(place)) out.push_back(std::move(unit));
@@ -52,19 +53,19 @@ void RaiseNeighbours(int slot, int value, const char* logName) {
     neighbour->AddAttack(value, slot);
     // The attack as it stands: the gain lands when its fly text arrives.
     if (logName) {
-      Engine::Log::Info(std::string(logName) + "被动技能：" + Name(*neighbour) + "攻击力+" + std::to_string(value) +
-                        "，当前攻击力：" + std::to_string(neighbour->TotalAttack()));
+      Engine::Log::Info(Engine::LineText<>() << logName << "被动技能：" << Name(*neighbour) << "攻击力+" << value
+                                             << "，当前攻击力：" << neighbour->TotalAttack());
     }
   }
 }
 
-std::vector<std::shared_ptr<UnitActor>> CountTowardsThreshold(UnitId kind, int add, int (*threshold)(const UnitActor&),
-                                                              const std::string& countLine, const char* reachedLine) {
-  std::vector<std::shared_ptr<UnitActor>> reached;
+UnitList CountTowardsThreshold(UnitId kind, int add, int (*threshold)(const UnitActor&), std::string_view countLine,
+                               const char* reachedLine) {
+  UnitList reached;
   for (const std::shared_ptr<UnitActor>& unit : UnitsOf(kind)) {
     const int limit = threshold(*unit);
     unit->extraData = Saturating::Add(unit->extraData, add);
-    Engine::Log::Info(countLine + std::to_string(unit->extraData) + "/" + std::to_string(limit));
+    Engine::Log::Info(Engine::LineText<>() << countLine << unit->extraData << "/" << limit);
     if (unit->extraData < limit) continue;
     unit->extraData = 0;
     reached.push_back(unit);
@@ -79,7 +80,7 @@ Engine::Ref<Engine::Node> SlotNode(const BattleManager& battle, int place) {
   return Engine::Ref<Engine::Node>(slot ? slot->GetNode() : nullptr);
 }
 
-Engine::Task<void> StrikeInTurn(std::shared_ptr<BattleManager> battle, std::vector<std::shared_ptr<UnitActor>> units) {
+Engine::Task<void> StrikeInTurn(std::shared_ptr<BattleManager> battle, UnitList units) {
   co_await Engine::BindTo(battle.get());
   for (const std::shared_ptr<UnitActor>& unit : units) {
     if (!OnBoard(unit)) continue;
