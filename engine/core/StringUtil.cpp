@@ -93,9 +93,18 @@ char32_t ShownCodePoint(char32_t c, bool keepLineBreaks) {
 }
 
 std::vector<char32_t> DecodeShownText(std::string_view s, bool keepLineBreaks) {
-  std::vector<char32_t> cps = DecodeUtf8(s);
-  for (char32_t& c : cps) c = ShownCodePoint(c, keepLineBreaks);
+  std::vector<char32_t> cps;
+  cps.reserve(s.size());
+  AppendShownText(s, cps, keepLineBreaks);
   return cps;
+}
+
+void AppendShownText(std::string_view s, std::vector<char32_t>& out, bool keepLineBreaks) {
+  for (size_t i = 0; i < s.size();) {
+    const Utf8Sequence at = DecodeUtf8At(s, i);
+    out.push_back(ShownCodePoint(at.length == 0 ? char32_t{0xFFFD} : at.codePoint, keepLineBreaks));
+    i += at.length == 0 ? 1 : at.length;
+  }
 }
 
 std::string ShownText(std::string_view s, bool keepLineBreaks) {
@@ -104,6 +113,11 @@ std::string ShownText(std::string_view s, bool keepLineBreaks) {
 
 std::string EncodeUtf8(char32_t cp) {
   std::string out;
+  AppendUtf8(out, cp);
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -119,12 +133,15 @@ std::string EncodeUtf8(char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-  return out;
+}
+
+void AppendUtf8(std::string& out, std::span<const char32_t> cps) {
+  for (char32_t c : cps) AppendUtf8(out, c);
 }
 
 std::string EncodeUtf8(const std::vector<char32_t>& cps) {
   std::string out;
-  for (char32_t c : cps) out += EncodeUtf8(c);
+  AppendUtf8(out, cps);
   return out;
 }
 

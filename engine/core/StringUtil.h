@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers: "{0}"-style formatting and UTF-8 utilities.
 #include <cstdint>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -54,8 +55,13 @@ std::vector<char32_t> DecodeUtf8(std::string_view s);
 bool IsNoncharacter(char32_t c);
 char32_t ShownCodePoint(char32_t c, bool keepLineBreaks = true);
 std::vector<char32_t> DecodeShownText(std::string_view s, bool keepLineBreaks = true);
+// The same, appended to `out` (whose capacity is reused).
+void AppendShownText(std::string_view s, std::vector<char32_t>& out, bool keepLineBreaks = true);
 std::string ShownText(std::string_view s, bool keepLineBreaks = true);
 std::string EncodeUtf8(char32_t cp);
 std::string EncodeUtf8(const std::vector<char32_t>& cps);
+// The UTF-8 of a code point or a sequence of them, appended to `out`.
+void AppendUtf8(std::string& out, char32_t cp);
+void AppendUtf8(std::string& out, std::span<const char32_t> cps);
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <linebreak.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Engine::LineBreaker {
 namespace {
@@ -21,20 +22,30 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 }  // namespace
 
 std::vector<bool> BreakOpportunities(std::span<const char32_t> text) {
+  std::vector<bool> out;
+  BreakScratch scratch;
+  BreakOpportunities(text, out, scratch);
+  return out;
+}
+
+void BreakOpportunities(std::span<const char32_t> text, std::vector<bool>& out, BreakScratch& scratch) {
+  static_assert(std::is_same_v<utf32_t, uint32_t>);
   const size_t n = text.size();
-  std::vector<bool> out(n, false);
-  if (n == 0) return out;
+  out.assign(n, false);
+  if (n == 0) return;
   static const bool ready = (init_linebreak(), true);
   (void)ready;
   // The library takes 0xFFFF for the end of the text (and stops on an assertion when it meets it
   // inside one); it is given only scalar values other than that.
-  std::vector<utf32_t> units(n);
+  std::vector<uint32_t>& units = scratch.units;
+  units.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const char32_t c = text[i];
     const bool scalar = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
     units[i] = scalar && c != 0xFFFF ? c : 0xFFFD;
   }
-  std::vector<char> brks(n);
+  std::vector<char>& brks = scratch.breaks;
+  brks.resize(n);
   set_linebreaks_utf32(units.data(), n, "zh", brks.data());
   for (size_t i = 0; i + 1 < n; ++i) {
     bool allowed = brks[i] == LINEBREAK_ALLOWBREAK || brks[i] == LINEBREAK_MUSTBREAK;
@@ -44,7 +55,6 @@ std::vector<bool> BreakOpportunities(std::span<const char32_t> text) {
     if (IsLineBreak(text[i]) || IsLineBreak(text[i + 1])) allowed = false;
     out[i] = allowed;
   }
-  return out;
 }
 
 bool IsClosingPunctuation(char32_t c) {
@@ -56,6 +66,14 @@ bool IsOpeningPunctuation(char32_t c) {
 
 std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const float> advances, float maxWidth) {
   std::vector<TextLine> lines;
+  BreakScratch scratch;
+  Break(text, advances, maxWidth, lines, scratch);
+  return lines;
+}
+
+void Break(std::span<const char32_t> text, std::span<const float> advances, float maxWidth,
+           std::vector<TextLine>& lines, BreakScratch& scratch) {
+  lines.clear();
   const size_t n = text.size();
   auto adv = [&](size_t i) { return i < advances.size() ? advances[i] : 0.0f; };
   auto widthOf = [&](size_t b, size_t e) {
@@ -76,7 +94,12 @@ std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const floa
   };
   const bool wrap = maxWidth > 0;
   const float limit = maxWidth + 0.01f;
-  const std::vector<bool> canBreak = wrap ? BreakOpportunities(text) : std::vector<bool>(n, false);
+  std::vector<bool>& canBreak = scratch.canBreak;
+  if (wrap) {
+    BreakOpportunities(text, canBreak, scratch);
+  } else {
+    canBreak.assign(n, false);
+  }
 
   size_t begin = 0, i = 0;
   float width = 0;
@@ -123,7 +146,6 @@ std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const floa
     lastBreak = 0;
   }
   if (begin < n || lines.empty() || (n > 0 && IsLineBreak(text[n - 1]))) emit(begin, n);
-  return lines;
 }
 
 }  // namespace Engine::LineBreaker

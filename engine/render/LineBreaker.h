@@ -6,6 +6,7 @@
 // opening punctuation ("（", "《", "“", ...). "\n", "\r\n" and a lone "\r" break the line. This code
 // only fits the runs between opportunities to the width.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -28,11 +29,23 @@ inline bool IsLineBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
 // text's end are not counted.
 std::vector<bool> BreakOpportunities(std::span<const char32_t> text);
 
+// Buffers a break may reuse from one call to the next (their capacity is kept).
+struct BreakScratch {
+  std::vector<bool> canBreak;
+  std::vector<uint32_t> units;
+  std::vector<char> breaks;
+};
+// BreakOpportunities into `out`.
+void BreakOpportunities(std::span<const char32_t> text, std::vector<bool>& out, BreakScratch& scratch);
+
 // Splits `text` (with one advance per code point) into lines no wider than maxWidth; maxWidth <= 0
 // means no wrapping. A run with no opportunity that is wider than maxWidth is broken by character;
 // a single character wider than maxWidth gets a line of its own; closing punctuation that cannot
 // move down with a neighbour overhangs the line instead of starting one.
 std::vector<TextLine> Break(std::span<const char32_t> text, std::span<const float> advances, float maxWidth);
+// Break into `lines` (cleared first), with reused buffers.
+void Break(std::span<const char32_t> text, std::span<const float> advances, float maxWidth,
+           std::vector<TextLine>& lines, BreakScratch& scratch);
 
 }  // namespace LineBreaker
 }  // namespace Engine

@@ -72,15 +72,6 @@ TagInfo ReadTag(std::string_view text, size_t pos) {
   return info;
 }
 
-void Append(std::vector<TextRun>& runs, std::string_view piece, const std::optional<Color>& color) {
-  if (piece.empty()) return;
-  if (!runs.empty() && runs.back().color == color) {
-    runs.back().text.append(piece);
-    return;
-  }
-  runs.push_back({std::string(piece), color});
-}
-
 }  // namespace
 
 std::optional<Color> ParseColor(std::string_view v) {
@@ -102,13 +93,16 @@ std::optional<Color> ParseColor(std::string_view v) {
   return std::nullopt;
 }
 
-std::vector<TextRun> Parse(std::string_view text) {
-  std::vector<TextRun> runs;
-  std::vector<Color> stack;
+void ParseSpans(std::string_view text, std::vector<TextSpan>& spans, std::vector<Color>& stack) {
+  spans.clear();
+  stack.clear();
   size_t start = 0, i = 0;
   auto current = [&]() -> std::optional<Color> {
     if (stack.empty()) return std::nullopt;
     return stack.back();
+  };
+  auto append = [&](std::string_view piece) {
+    if (!piece.empty()) spans.push_back({piece, current()});
   };
   while (i < text.size()) {
     if (text[i] != '<') {
@@ -120,7 +114,7 @@ std::vector<TextRun> Parse(std::string_view text) {
       ++i;
       continue;
     }
-    Append(runs, text.substr(start, i - start), current());
+    append(text.substr(start, i - start));
     if (tag.kind == Tag::Open) {
       stack.push_back(tag.color);
     } else {
@@ -129,7 +123,21 @@ std::vector<TextRun> Parse(std::string_view text) {
     i += tag.length;
     start = i;
   }
-  Append(runs, text.substr(start), current());
+  append(text.substr(start));
+}
+
+std::vector<TextRun> Parse(std::string_view text) {
+  std::vector<TextSpan> spans;
+  std::vector<Color> stack;
+  ParseSpans(text, spans, stack);
+  std::vector<TextRun> runs;
+  for (const TextSpan& span : spans) {
+    if (!runs.empty() && runs.back().color == span.color) {
+      runs.back().text.append(span.text);
+    } else {
+      runs.push_back({std::string(span.text), span.color});
+    }
+  }
   return runs;
 }
 

@@ -23,10 +23,19 @@ struct TextRun {
   bool operator==(const TextRun&) const = default;
 };
 
+// A piece of a text between its tags, as a view into that text.
+struct TextSpan {
+  std::string_view text;  // never empty
+  std::optional<Color> color;
+};
+
 namespace RichText {
 
 // Splits `text` into colour runs (adjacent runs of the same colour are merged; empty runs dropped).
 std::vector<TextRun> Parse(std::string_view text);
+// The same runs as views into `text`, into reused buffers: a run of Parse is one span or several
+// adjacent spans of its colour. `stack` holds the open tags while it parses.
+void ParseSpans(std::string_view text, std::vector<TextSpan>& spans, std::vector<Color>& stack);
 // "#rrggbb", "#rrggbbaa" or a colour name; empty when it is none of these.
 std::optional<Color> ParseColor(std::string_view value);
 // The text without its markup.
