@@ -6,46 +6,36 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <span>
 #include <vector>
 
+#include "engine/core/Blocks.h"
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/LineBreaker.h"
-#include "engine/render/RichText.h"
+#include "engine/render/GlyphComposer.h"
 
 namespace Engine {
 namespace {
 
 uint8_t To8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint32_t Rgba8(const Color& c) {
+  return static_cast<uint32_t>(To8(c.r)) << 24 | To8(c.g) << 16 | To8(c.b) << 8 | To8(c.a);
+}
 
-// Straight-alpha "over" of an ARGB8888 surface onto another at (dx, dy).
-void BlendOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
+// Straight-alpha "over" of an ARGB8888 surface onto the target at (dx, dy).
+void BlendOver(const PixelTarget& dst, SDL_Surface* src, int dx, int dy) {
   for (int y = 0; y < src->h; ++y) {
     int ty = dy + y;
-    if (ty < 0 || ty >= dst->h) continue;
+    if (ty < 0 || ty >= dst.h) continue;
     const uint32_t* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
-    uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + ty * dst->pitch);
+    uint32_t* d = dst.pixels + static_cast<ptrdiff_t>(ty) * dst.stride;
     for (int x = 0; x < src->w; ++x) {
       int tx = dx + x;
-      if (tx < 0 || tx >= dst->w) continue;
-      uint32_t sp = s[x];
-      uint32_t sa = sp >> 24;
-      if (sa == 0) continue;
-      uint32_t dp = d[tx];
-      uint32_t da = dp >> 24;
-      if (sa == 255 || da == 0) {
-        d[tx] = sp;
-        continue;
-      }
-      // out = s + d * (1 - sa), in straight alpha
-      uint32_t keep = da * (255 - sa) / 255;
-      uint32_t oa = sa + keep;
-      auto ch = [&](int shift) {
-        uint32_t sc = (sp >> shift) & 0xff, dc = (dp >> shift) & 0xff;
-        return ((sc * sa + dc * keep) / oa) & 0xff;
-      };
-      d[tx] = (oa << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+      if (tx < 0 || tx >= dst.w) continue;
+      d[tx] = BlendPixelOver(s[x], d[tx]);
     }
   }
 }
@@ -84,6 +74,8 @@ bool Blank(const std::vector<char32_t>& cps, size_t begin, size_t end) {
 std::atomic<uint64_t> nextTextImageId{1};
 uint64_t NextTextImageId() { return nextTextImageId.fetch_add(1); }
 
+void HashIn(size_t& h, uint64_t v) { h ^= std::hash<uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+
 }  // namespace
 
 TextImage::TextImage(uint64_t device, SDL_Texture* texture, int width, int height, int padding, int lines)
@@ -97,6 +89,12 @@ TextImage::TextImage(uint64_t device, SDL_Texture* texture, int width, int heigh
 
 TextImage::~TextImage() {
   if (texture_) RenderDevice::ReleaseTexture(device_, nullptr, texture_);
+}
+
+void TextImage::Renew(int padding, int lines) {
+  id_ = NextTextImageId();
+  padding_ = padding;
+  lines_ = lines;
 }
 
 struct TextCache::Layout {
@@ -116,36 +114,48 @@ struct TextCache::Layout {
   int height = 0;
 };
 
-TextCache::TextCache(RenderDevice& device, FontLibrary& fonts) : device_(device), fonts_(fonts) {}
+TextCache::TextCache(RenderDevice& device, FontLibrary& fonts)
+    : device_(device),
+      fonts_(fonts),
+      layout_(std::make_unique<Layout>()),
+      glyphs_(std::make_unique<GlyphComposer>(fonts.Face())) {}
 TextCache::~TextCache() { Clear(); }
 
-std::string TextCache::Key(std::string_view text, const TextStyle& s) {
-  std::string k;
-  k.reserve(text.size() + 64);
-  k += std::to_string(s.pixelSize);
-  k += '|';
-  k += std::to_string(To8(s.color.r) << 16 | To8(s.color.g) << 8 | To8(s.color.b));
-  k += '|';
-  k += std::to_string(s.wrapWidth);
-  k += '|';
-  k += std::to_string(static_cast<int>(s.align));
-  k += '|';
-  k += std::to_string(std::lround(s.lineSpacing * 1000));
-  k += '|';
+size_t TextCache::GlyphImageBytes() const { return glyphs_->GlyphBytes(); }
+
+TextCache::Look TextCache::LookOf(const TextStyle& s) {
+  Look k;
+  k.pixelSize = s.pixelSize;
+  k.rgb = Rgba8(s.color) >> 8;
+  k.wrapWidth = s.wrapWidth;
+  k.align = static_cast<int>(s.align);
+  k.lineSpacing = std::lround(s.lineSpacing * 1000);
   if (s.outline > 0) {
-    k += std::to_string(s.outline);
-    k += ':';
-    k += std::to_string(static_cast<uint32_t>(To8(s.outlineColor.r)) << 24 | To8(s.outlineColor.g) << 16 |
-                        To8(s.outlineColor.b) << 8 | To8(s.outlineColor.a));
+    k.outline = s.outline;
+    k.outlineRgba = Rgba8(s.outlineColor);
   }
-  k += '|';
-  k += s.richText ? 'r' : 'p';
-  k += '|';
-  k.append(text);
+  k.richText = s.richText;
   return k;
 }
 
+size_t TextCache::KeyHash::operator()(const KeyView& k) const {
+  size_t h = std::hash<std::string_view>{}(k.text);
+  const Look& l = k.look;
+  HashIn(h, static_cast<uint64_t>(static_cast<uint32_t>(l.pixelSize)) << 32 | l.rgb);
+  HashIn(h, static_cast<uint64_t>(static_cast<uint32_t>(l.wrapWidth)) << 32 | static_cast<uint32_t>(l.align));
+  HashIn(h, static_cast<uint64_t>(l.lineSpacing));
+  HashIn(h, static_cast<uint64_t>(static_cast<uint32_t>(l.outline)) << 32 | l.outlineRgba);
+  HashIn(h, l.richText ? 1 : 0);
+  return h;
+}
+
 bool TextCache::Lay(std::string_view text, const TextStyle& style, Layout& out) {
+  out.cps.clear();
+  out.advances.clear();
+  out.run.clear();
+  out.runColor.clear();
+  out.drawnWidths.clear();
+  const bool glyphs = UseGlyphs();
   // Metrics and advances come from the face without outline; only the outline pass draws with one.
   TTF_Font* font = fonts_.Get(style.pixelSize, 0);
   if (!font) return false;
@@ -153,38 +163,48 @@ bool TextCache::Lay(std::string_view text, const TextStyle& style, Layout& out) 
   out.fontHeight = TTF_FontHeight(font);
   out.lineSkip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
   out.outline = style.outline > 0 ? style.outline : 0;
-  std::vector<TextRun> runs;
   if (style.richText) {
-    runs = RichText::Parse(text);
+    RichText::ParseSpans(text, spans_, tags_);
   } else {
-    runs.push_back({std::string(text), std::nullopt});
+    spans_.clear();
+    spans_.push_back({text, std::nullopt});
   }
   Color base = style.color;
   base.a = 1;
-  for (size_t r = 0; r < runs.size() && r < 65535; ++r) {
-    out.runColor.push_back(runs[r].color ? *runs[r].color : base);
+  // Adjacent spans of one colour are one run (the font draws them as one piece).
+  std::optional<Color> runOf;
+  for (const TextSpan& span : spans_) {
+    if (out.runColor.empty() || span.color != runOf) {
+      if (out.runColor.size() == 65535) break;
+      out.runColor.push_back(span.color ? *span.color : base);
+      runOf = span.color;
+    }
+    const auto r = static_cast<uint16_t>(out.runColor.size() - 1);
     // Only what can be shown is laid out: the font gets each piece as a C string, so a NUL would
     // end it early while the layout still made room for the rest.
-    for (char32_t c : DecodeShownText(runs[r].text)) {
-      out.cps.push_back(c);
-      out.run.push_back(static_cast<uint16_t>(r));
+    const size_t from = out.cps.size();
+    AppendShownText(span.text, out.cps);
+    for (size_t k = from; k < out.cps.size(); ++k) {
+      const char32_t c = out.cps[k];
+      out.run.push_back(r);
       out.advances.push_back(LineBreaker::IsLineBreak(c) ? 0.0f
                                                          : static_cast<float>(fonts_.Advance(style.pixelSize, c)));
     }
   }
-  out.lines = LineBreaker::Break(out.cps, out.advances, static_cast<float>(style.wrapWidth));
+  LineBreaker::Break(out.cps, out.advances, static_cast<float>(style.wrapWidth), out.lines, breaks_);
   // The image is as wide as the font draws the widest line, so that nothing drawn is cut off and a
   // label measured to fit its box is drawn inside it.
   float w = 0;
-  out.drawnWidths.reserve(out.lines.size());
   for (const TextLine& line : out.lines) {
     float drawn = line.width;
     ForEachSegment(out.run, out.advances, line, [&](size_t i, size_t j, float x) {
       if (Blank(out.cps, i, j)) return;
       int segW = 0, segH = 0;
-      std::string utf8 = EncodeUtf8(std::vector<char32_t>(out.cps.begin() + i, out.cps.begin() + j));
-      if (TTF_SizeUTF8(font, utf8.c_str(), &segW, &segH) == 0)
-        drawn = std::max(drawn, static_cast<float>(std::lround(x)) + static_cast<float>(segW));
+      utf8_.clear();
+      AppendUtf8(utf8_, std::span<const char32_t>(out.cps.data() + i, j - i));
+      bool known = glyphs && glyphs_->Width(utf8_, style.pixelSize, &segW);
+      if (!known) known = TTF_SizeUTF8(fonts_.Get(style.pixelSize, 0), utf8_.c_str(), &segW, &segH) == 0;
+      if (known) drawn = std::max(drawn, static_cast<float>(std::lround(x)) + static_cast<float>(segW));
     });
     out.drawnWidths.push_back(drawn);
     w = std::max(w, drawn);
@@ -196,24 +216,51 @@ bool TextCache::Lay(std::string_view text, const TextStyle& style, Layout& out) 
 }
 
 PixelSize TextCache::Measure(std::string_view text, const TextStyle& style) {
-  Layout l;
+  Layout& l = *layout_;
   if (text.empty() || !Lay(text, style, l)) return {};
   return {l.width, l.height};
 }
 
-SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& style, int* lineCount, int* padding) {
-  Layout l;
-  if (text.empty() || !Lay(text, style, l) || l.width <= 0 || l.height <= 0) return nullptr;
-  int pad = l.outline;
-  SDL_Surface* out =
-      SDL_CreateRGBSurfaceWithFormat(0, l.width + 2 * pad, l.height + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!out) return nullptr;
-  SDL_FillRect(out, nullptr, 0);
+bool TextCache::UseGlyphs() { return glyphImages_ && glyphs_->Available() && GlyphPathAgrees(); }
+
+bool TextCache::GlyphPathAgrees() {
+  if (glyphPathChecked_ == 0) {
+    // A string with kerned pairs, a ligature, digits and Chinese, with and without outline, both ways.
+    constexpr const char* kProbe = "AVATAR To 1000037 fi，金币不足";
+    constexpr int kSize = 24, kW = 420, kH = 48;
+    bool same = true;
+    for (int outline : {0, 2}) {
+      std::vector<uint32_t> a(kW * kH, 0), b(kW * kH, 0);
+      const PixelTarget ta{a.data(), kW, kH, kW}, tb{b.data(), kW, kH, kW};
+      const bool drawn = glyphs_->BlendOver(kProbe, kSize, outline, 0xffffffffu, ta, 1, 1);
+      TTF_Font* f = fonts_.Get(kSize, outline);
+      SDL_Surface* s = f ? ToArgb(TTF_RenderUTF8_Blended(f, kProbe, SDL_Color{255, 255, 255, 255})) : nullptr;
+      if (s) {
+        BlendOver(tb, s, 1, 1);
+        SDL_FreeSurface(s);
+      }
+      same = same && drawn && s && a == b;
+    }
+    glyphPathChecked_ = same ? 1 : -1;
+    if (!same) Log::Warning("glyph images differ from the font library's rendering; labels render through it");
+  }
+  return glyphPathChecked_ > 0;
+}
+
+bool TextCache::Compose(std::string_view text, const TextStyle& style, int* lineCount, int* padding) {
+  Layout& l = *layout_;
+  if (text.empty() || !Lay(text, style, l) || l.width <= 0 || l.height <= 0) return false;
+  const int pad = l.outline;
+  pixelsW_ = l.width + 2 * pad;
+  pixelsH_ = l.height + 2 * pad;
+  pixels_.assign(static_cast<size_t>(pixelsW_) * pixelsH_, 0);
+  const PixelTarget out{pixels_.data(), pixelsW_, pixelsH_, pixelsW_};
   ++renders_;
+  const bool glyphs = UseGlyphs();
 
   auto pass = [&](bool outlinePass) {
-    TTF_Font* f = fonts_.Get(l.pixelSize, outlinePass ? l.outline : 0);
-    if (!f) return;
+    const int outline = outlinePass ? l.outline : 0;
+    TTF_Font* f = nullptr;  // only where a piece goes through the font library
     for (size_t li = 0; li < l.lines.size(); ++li) {
       const TextLine& line = l.lines[li];
       float left = static_cast<float>(pad);
@@ -222,13 +269,17 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
       int y = pad + static_cast<int>(li) * l.lineSkip;
       ForEachSegment(l.run, l.advances, line, [&](size_t i, size_t j, float x) {
         if (Blank(l.cps, i, j)) return;
-        std::string utf8 = EncodeUtf8(std::vector<char32_t>(l.cps.begin() + i, l.cps.begin() + j));
-        Color c = outlinePass ? style.outlineColor : l.runColor[l.run[i]];
+        utf8_.clear();
+        AppendUtf8(utf8_, std::span<const char32_t>(l.cps.data() + i, j - i));
+        const Color c = outlinePass ? style.outlineColor : l.runColor[l.run[i]];
+        const int gx = static_cast<int>(std::lround(left + x)) - (outlinePass ? style.outline : 0);
+        const int gy = y - (outlinePass ? style.outline : 0);
+        if (glyphs && glyphs_->BlendOver(utf8_, l.pixelSize, outline, Rgba8(c), out, gx, gy)) return;
+        if (!f) f = fonts_.Get(l.pixelSize, outline);
+        if (!f) return;
         SDL_Color sc{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
-        SDL_Surface* g = ToArgb(TTF_RenderUTF8_Blended(f, utf8.c_str(), sc));
+        SDL_Surface* g = ToArgb(TTF_RenderUTF8_Blended(f, utf8_.c_str(), sc));
         if (!g) return;
-        int gx = static_cast<int>(std::lround(left + x)) - (outlinePass ? style.outline : 0);
-        int gy = y - (outlinePass ? style.outline : 0);
         BlendOver(out, g, gx, gy);
         SDL_FreeSurface(g);
       });
@@ -238,31 +289,73 @@ SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& st
   pass(false);
   if (lineCount) *lineCount = static_cast<int>(l.lines.size());
   if (padding) *padding = pad;
-  return out;
+  return true;
+}
+
+SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& style, int* lineCount, int* padding) {
+  if (!Compose(text, style, lineCount, padding)) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelsW_, pixelsH_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < pixelsH_; ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                &pixels_[static_cast<size_t>(y) * pixelsW_], static_cast<size_t>(pixelsW_) * 4);
+  return s;
+}
+
+TextCache::Entries::iterator TextCache::Idle(int w, int h) {
+  auto best = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    const TextImage& image = *it->second.image;
+    if (it->second.image.use_count() != 1 || image.Width() != w || image.Height() != h || !image.Texture() ||
+        image.Device() != device_.Generation())
+      continue;
+    if (best == entries_.end() || it->second.lastUse < best->second.lastUse) best = it;
+  }
+  return best;
 }
 
 std::shared_ptr<const TextImage> TextCache::Get(std::string_view text, const TextStyle& style) {
   if (text.empty()) return nullptr;
-  std::string key = Key(text, style);
+  const Look look = LookOf(style);
   ++useClock_;
-  if (auto it = entries_.find(key); it != entries_.end()) {
+  if (auto it = entries_.find(KeyView{look, text}); it != entries_.end()) {
     it->second.lastUse = useClock_;
     return it->second.image;
   }
   int lines = 0, pad = 0;
-  SDL_Surface* s = RenderSurface(text, style, &lines, &pad);
-  if (!s) return nullptr;
-  SDL_Texture* t = device_.Renderer() ? SDL_CreateTextureFromSurface(device_.Renderer(), s) : nullptr;
-  int w = s->w, h = s->h;
-  SDL_FreeSurface(s);
+  if (!Compose(text, style, &lines, &pad)) return nullptr;
+  const int w = pixelsW_, h = pixelsH_;
+  SDL_Renderer* renderer = device_.Renderer();
+  // A label of this size that nothing shows any more gives its texture, updated in place, and its
+  // entry (the same map node, under the new look).
+  if (auto idle = renderer ? Idle(w, h) : entries_.end(); idle != entries_.end()) {
+    if (SDL_UpdateTexture(idle->second.image->Texture(), nullptr, pixels_.data(), w * 4) == 0) {
+      auto node = entries_.extract(idle);
+      node.key().look = look;
+      node.key().text.assign(text);
+      Entry& e = node.mapped();
+      e.image->Renew(pad, lines);
+      e.lastUse = useClock_;
+      std::shared_ptr<const TextImage> image = e.image;
+      entries_.insert(std::move(node));
+      ++reused_;
+      return image;
+    }
+  }
+  SDL_Texture* t =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+  if (t && SDL_UpdateTexture(t, nullptr, pixels_.data(), w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
   if (!t) {
     Log::Error(std::string("text texture upload failed: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  auto image = std::make_shared<const TextImage>(device_.Generation(), t, w, h, pad, lines);
+  auto image = MakeSharedBlock<TextImage>(device_.Generation(), t, w, h, pad, lines);
   size_t bytes = static_cast<size_t>(w) * h * 4;
-  entries_[std::move(key)] = Entry{image, useClock_, bytes};
+  entries_.emplace(Key{look, std::string(text)}, Entry{image, useClock_, bytes});
   bytes_ += bytes;
   return image;
 }
@@ -274,20 +367,17 @@ void TextCache::SetBudget(size_t maxEntries, size_t maxBytes) {
 
 void TextCache::Trim() {
   if (entries_.size() <= maxEntries_ && bytes_ <= maxBytes_) return;
-  std::vector<std::pair<uint64_t, const std::string*>> order;
+  std::vector<std::pair<uint64_t, Entries::iterator>> order;
   order.reserve(entries_.size());
-  for (auto& [k, e] : entries_) order.emplace_back(e.lastUse, &k);
-  std::sort(order.begin(), order.end());
-  std::vector<std::string> drop;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) order.emplace_back(it->second.lastUse, it);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   size_t count = entries_.size(), bytes = bytes_;
-  for (auto& [use, key] : order) {
+  for (auto& [use, it] : order) {
     if (count <= maxEntries_ * 3 / 4 && bytes <= maxBytes_ * 3 / 4) break;
-    const Entry& e = entries_.at(*key);
     --count;
-    bytes -= e.bytes;
-    drop.push_back(*key);
+    bytes -= it->second.bytes;
+    entries_.erase(it);
   }
-  for (auto& k : drop) entries_.erase(k);
   bytes_ = bytes;
 }
 

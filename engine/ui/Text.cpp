@@ -51,9 +51,10 @@ void Text::Draw(UiDrawContext& ctx) {
   const float k = ctx.painter.Scale();
   if (k <= 0) return;
   TextStyle style = StyleFor(k);
-  if (!image_ || style != imageStyle_ || text_ != imageText_ || image_->Device() != ctx.painter.Device().Generation()) {
+  if (!image_ || style != imageStyle_ || textVersion_ != imageVersion_ ||
+      image_->Device() != ctx.painter.Device().Generation()) {
     image_ = ctx.text.Get(text_, style);
-    imageText_ = text_;
+    imageVersion_ = textVersion_;
     imageStyle_ = style;
   }
   if (!image_) return;

@@ -5,6 +5,7 @@
 //
 // The rendered label is cached (TextCache); changing the text, size, colour, wrap width, alignment or
 // outline renders it again once, while alpha changes (fades) cost nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,10 @@ class Text : public Graphic {
   Text();
 
   const std::string& GetText() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    text_ = std::move(text);
+    ++textVersion_;
+  }
 
   int FontSize() const { return fontSize_; }
   void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
@@ -61,7 +65,9 @@ class Text : public Graphic {
   Color outlineColor_ = Color::Black();
 
   std::shared_ptr<const TextImage> image_;
-  std::string imageText_;
+  // What image_ was rendered from: the text as of its last change (counted, so that no copy of it
+  // is kept) and the style.
+  uint64_t textVersion_ = 0, imageVersion_ = 0;
   TextStyle imageStyle_;
 };
 

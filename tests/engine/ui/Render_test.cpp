@@ -184,6 +184,74 @@ TEST(TextCache, ALabelIsRenderedOnceAndFadesWithoutRenderingAgain) {
   EXPECT_GE(b->Rendered()->LineCount(), 2);
 }
 
+// A label whose text changes takes over the texture of a label of its size that nothing shows any
+// more, updated in place; one still shown keeps its own. The frames are the bytes of the same labels
+// rendered into a fresh cache, with the painter's fast paths and without.
+TEST(TextCache, ANewLabelTakesTheTextureOfOneNothingShows) {
+  FontLibrary probe;
+  if (!probe.Available()) GTEST_SKIP() << "no Chinese font installed";
+  auto frame = [](Harness& h, bool fastPaths) {
+    h.Ui().GetPainter().SetFastPaths(fastPaths);
+    h.Draw();
+    std::vector<uint8_t> bytes;
+    SDL_Surface* s = h.Runner().Device().ReadPixels();
+    if (!s) return bytes;
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    bytes.assign(p, p + static_cast<size_t>(s->pitch) * s->h);
+    SDL_FreeSurface(s);
+    return bytes;
+  };
+  struct Scene {
+    std::shared_ptr<Node> canvas;
+    Text* changing = nullptr;
+    Text* kept = nullptr;
+  };
+  auto scene = [](const char* changing, const char* kept) {
+    Scene s;
+    s.canvas = MakeCanvas("Canvas");
+    MakeBox(s.canvas.get(), "Back", {540, 1170}, {1080, 2340}, Color::RGBA8(30, 40, 50));
+    auto label = [&](const char* name, float y, const char* text) {
+      auto n = Node::Create(name, s.canvas.get());
+      RectLayout::Place(*n, {0, 0}, {100, y}, {800, 100});
+      auto* t = n->AddComponent<Text>();
+      t->SetText(text);
+      t->SetFontSize(60);
+      t->SetOutlineWidth(3);
+      return t;
+    };
+    s.changing = label("Changing", 1000, changing);
+    s.kept = label("Kept", 1300, kept);
+    return s;
+  };
+  std::vector<uint8_t> fast, direct;
+  {
+    Harness h;
+    TextCache& cache = h.Ui().Texts();
+    Scene s = scene("第一关", "第九关");
+    for (int i = 0; i < 6; ++i) frame(h, true);  // the painter's cached layer holds the labels
+    const TextImage* first = s.changing->Rendered().get();
+    const uint64_t firstId = first->Id();
+    s.changing->SetText("第二关");  // while it renders, the label still shows its own texture
+    frame(h, true);
+    EXPECT_EQ(cache.ReusedTextures(), 0u);
+    s.changing->SetText("第三关");  // "第一关" is shown by nothing: its texture is taken
+    frame(h, true);
+    EXPECT_EQ(cache.ReusedTextures(), 1u);
+    EXPECT_EQ(cache.RenderCount(), 4u);
+    EXPECT_EQ(s.changing->Rendered().get(), first);
+    EXPECT_NE(s.changing->Rendered()->Id(), firstId) << "a label shown anew has a new id";
+    fast = frame(h, true);
+    direct = frame(h, false);
+  }
+  Harness h;
+  Scene s = scene("第三关", "第九关");
+  const std::vector<uint8_t> fresh = frame(h, false);
+  EXPECT_EQ(h.Ui().Texts().ReusedTextures(), 0u);
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_TRUE(fast == fresh);
+  EXPECT_TRUE(direct == fresh);
+}
+
 // Text from outside (files, the stand-ins, the network) may hold anything: a label lays it out as it
 // will draw it, with what cannot be shown as U+FFFD.
 TEST(TextCache, WhatALabelMeasuresItDraws) {
