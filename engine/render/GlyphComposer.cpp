@@ -38,9 +38,15 @@ struct GlyphComposer::Handles {
   hb_buffer_t* buffer = nullptr;
 };
 
-GlyphComposer::GlyphComposer(FontFace face) : faceName_(std::move(face)) {}
+GlyphComposer::GlyphComposer(FontFace face) : faceName_(std::move(face)) {
+  // Nothing else touches the handles until the first use, which waits for them.
+  if (!faceName_.path.empty()) opening_ = std::async(std::launch::async, [face = faceName_] { return OpenFace(face); });
+}
 
-GlyphComposer::~GlyphComposer() { Close(h_); }
+GlyphComposer::~GlyphComposer() {
+  if (opening_.valid()) h_ = opening_.get();
+  Close(h_);
+}
 
 void GlyphComposer::Close(Handles* h) {
   if (!h) return;
@@ -55,12 +61,14 @@ void GlyphComposer::Close(Handles* h) {
 bool GlyphComposer::Available() { return Open(); }
 
 bool GlyphComposer::Open() {
-  if (tried_) return h_ != nullptr;
-  tried_ = true;
-  if (faceName_.path.empty()) return false;
+  if (opening_.valid()) h_ = opening_.get();
+  return h_ != nullptr;
+}
+
+GlyphComposer::Handles* GlyphComposer::OpenFace(const FontFace& name) {
   auto* h = new Handles;
   bool ok = FT_Init_FreeType(&h->library) == 0 &&
-            FT_New_Face(h->library, faceName_.path.c_str(), faceName_.index, &h->face) == 0 &&
+            FT_New_Face(h->library, name.path.c_str(), name.index, &h->face) == 0 &&
             FT_Stroker_New(h->library, &h->stroker) == 0;
   if (ok) {
     // The character map the font library picks: full Unicode first, then the BMP ones.
@@ -85,12 +93,11 @@ bool GlyphComposer::Open() {
     if (ok) hb_ft_font_set_load_flags(h->font, kLoadFlags);
   }
   if (!ok) {
-    Log::Warning("glyph images: cannot open " + faceName_.path + "; labels render through the font library");
+    Log::Warning("glyph images: cannot open " + name.path + "; labels render through the font library");
     Close(h);
-    return false;
+    return nullptr;
   }
-  h_ = h;
-  return true;
+  return h;
 }
 
 bool GlyphComposer::SetSize(int pixelSize) {

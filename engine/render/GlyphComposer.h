@@ -10,11 +10,13 @@
 // rules. Only the first use of a glyph at a size and outline allocates.
 //
 // It opens a FreeType face of its own over the font file (FreeType maps the file; opening the
-// face takes about half a millisecond) on first use. Where it cannot draw a string that way (no
+// face takes about half a millisecond), on a thread of its own as it is made; the first use waits
+// for it. Where it cannot draw a string that way (no
 // face, a colour or non-grey glyph bitmap, a glyph that does not load) it says so and draws
 // nothing, and the caller renders through the font library. Main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -88,15 +90,16 @@ class GlyphComposer {
     int xStart = 0, yStart = 0;  // where the pen starts in it
   };
   struct Handles;
-  bool Open();
+  static Handles* OpenFace(const FontFace& name);
   static void Close(Handles* h);
+  bool Open();
   bool SetSize(int pixelSize);
   Glyph* Find(unsigned index, int outline);
   bool MakeImage(unsigned index, int outline, Glyph& g);
   bool ShapeString(std::string_view utf8, int pixelSize, int outline, Shape& out);
 
   FontFace faceName_;
-  bool tried_ = false;
+  std::future<Handles*> opening_;  // the face being opened, until the first use takes it
   Handles* h_ = nullptr;
   int size_ = 0;
   int ascent_ = 0, height_ = 0;

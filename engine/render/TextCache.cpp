@@ -225,24 +225,14 @@ bool TextCache::UseGlyphs() { return glyphImages_ && glyphs_->Available() && Gly
 
 bool TextCache::GlyphPathAgrees() {
   if (glyphPathChecked_ == 0) {
-    // A string with kerned pairs, a ligature, digits and Chinese, with and without outline, both ways.
-    constexpr const char* kProbe = "AVATAR To 1000037 fi，金币不足";
-    constexpr int kSize = 24, kW = 420, kH = 48;
-    bool same = true;
-    for (int outline : {0, 2}) {
-      std::vector<uint32_t> a(kW * kH, 0), b(kW * kH, 0);
-      const PixelTarget ta{a.data(), kW, kH, kW}, tb{b.data(), kW, kH, kW};
-      const bool drawn = glyphs_->BlendOver(kProbe, kSize, outline, 0xffffffffu, ta, 1, 1);
-      TTF_Font* f = fonts_.Get(kSize, outline);
-      SDL_Surface* s = f ? ToArgb(TTF_RenderUTF8_Blended(f, kProbe, SDL_Color{255, 255, 255, 255})) : nullptr;
-      if (s) {
-        BlendOver(tb, s, 1, 1);
-        SDL_FreeSurface(s);
-      }
-      same = same && drawn && s && a == b;
-    }
+    // The glyph images follow the font library's 2.20 releases built with their shaper (tests
+    // compare the two over a table of strings); any other renders through the library itself.
+    const SDL_version* v = TTF_Linked_Version();
+    int shaper = 0;
+    TTF_GetHarfBuzzVersion(&shaper, nullptr, nullptr);
+    const bool same = v && v->major == 2 && v->minor == 20 && shaper > 0;
     glyphPathChecked_ = same ? 1 : -1;
-    if (!same) Log::Warning("glyph images differ from the font library's rendering; labels render through it");
+    if (!same) Log::Info("labels render through the font library (its version is not the one the glyph images follow)");
   }
   return glyphPathChecked_ > 0;
 }

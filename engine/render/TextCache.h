@@ -152,8 +152,8 @@ class TextCache {
   bool Lay(std::string_view text, const TextStyle& style, Layout& out);
   // Renders the label into pixels_ (pixelsW_ x pixelsH_); false when it shows nothing.
   bool Compose(std::string_view text, const TextStyle& style, int* lines, int* padding);
-  // Whether strings are drawn from the glyph images: switched on, and they give what the font
-  // library renders (checked once).
+  // Whether strings are drawn from the glyph images: switched on, and the font library is the one
+  // they follow (checked once).
   bool UseGlyphs();
   bool GlyphPathAgrees();
   // The least recently used entry of this size whose label nothing shows, or end().
