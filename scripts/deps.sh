@@ -6,7 +6,7 @@ set -euo pipefail
 
 VELTRANE_PACKAGES=(
   clang clang-format-14 cmake ninja-build pkg-config make
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libharfbuzz-dev
   libcurl4-openssl-dev zlib1g-dev nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   libvorbis-dev libunibreak-dev libdeflate-dev librsvg2-bin fonts-noto-cjk
