@@ -332,8 +332,10 @@ std::shared_ptr<const TextImage> TextCache::Get(std::string_view text, const Tex
       return image;
     }
   }
-  SDL_Texture* t =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+  // On the software renderer a streaming texture: the painter reads its pixels and copies faded and
+  // tinted labels itself.
+  const int access = device_.SoftwareTarget() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* t = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h) : nullptr;
   if (t && SDL_UpdateTexture(t, nullptr, pixels_.data(), w * 4) != 0) {
     SDL_DestroyTexture(t);
     t = nullptr;
