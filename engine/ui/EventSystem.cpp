@@ -1,8 +1,10 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeinfo>
 
@@ -123,8 +125,19 @@ void EventSystem::Process() {
     }
   }
   queue_.clear();
-  // The scene may have moved under pointers that did not move.
-  std::vector<int> ids = PresentPointers();
+  // The scene may have moved under pointers that did not move. The ids are taken first (a hover
+  // handler may end a pointer); the usual few fit in place.
+  std::array<int, 8> few;
+  std::vector<int> many;
+  std::span<const int> ids;
+  if (pointers_.size() <= few.size()) {
+    size_t n = 0;
+    for (const auto& [id, s] : pointers_) few[n++] = id;
+    ids = std::span<const int>(few.data(), n);
+  } else {
+    many = PresentPointers();
+    ids = many;
+  }
   for (int id : ids) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) continue;
@@ -132,9 +145,22 @@ void EventSystem::Process() {
   }
 }
 
+bool EventSystem::SameChain(const State& s, Node* hit) {
+  size_t i = 0;
+  for (Node* n = hit; n; n = n->Parent(), ++i) {
+    if (i >= s.hovered.size() || s.hovered[i].Get() != n) return false;
+  }
+  return i == s.hovered.size();
+}
+
 void EventSystem::UpdateHover(State& s, Node* hit) {
   PointerEventData& d = s.data;
   d.hit = hit;
+  // A pointer resting over the same node (every frame of a still mouse) changes nothing.
+  if (SameChain(s, hit)) {
+    d.pointerEnter = hit;
+    return;
+  }
   std::vector<Ref<Node>> chain;
   for (Node* n = hit; n; n = n->Parent()) chain.emplace_back(n);
   // Nodes that left the chain get exit (innermost first), those that joined get enter.

@@ -78,6 +78,8 @@ class EventSystem {
 
   State& StateOf(int pointerId, bool isTouch);
   void UpdateHover(State& s, Node* hit);
+  // Whether `hit` and its ancestors are the chain `s` hovers already.
+  static bool SameChain(const State& s, Node* hit);
   void HandleDown(State& s, Vec2 p);
   void HandleMove(State& s, Vec2 p);
   void HandleUp(State& s, Vec2 p);

@@ -319,15 +319,18 @@ void UndrawnFrames(benchmark::State& state, bool spinning, Mouse mouse) {
   const uint64_t lists = s.Ui().HitListBuilds();
   const long allocations = BenchAllocations::Total();
   int64_t frame = 0;
+  BenchAllocations::SitesBegin();
   for (auto _ : state) {
     if (spinning) s.KeepSpinning();
     if (mouse == Mouse::Moving) events.QueueMove(kMousePointer, middle + Vec2{(++frame & 1) ? 4.0f : 0.0f, 0});
     s.App().StepFrame();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["hit_lists/frame"] = static_cast<double>(s.Ui().HitListBuilds() - lists) / n;
   // What the game's own update allocates, with nothing drawn.
-  state.counters["allocs/frame"] = static_cast<double>(BenchAllocations::Total() - allocations) / n;
+  const long allocated = BenchAllocations::Total() - allocations;
+  BenchAllocations::SitesEnd();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["allocs/frame"] = static_cast<double>(allocated) / n;
+  state.counters["hit_lists/frame"] = static_cast<double>(s.Ui().HitListBuilds() - lists) / n;
   events.QueueLeave();
   s.App().StepFrame();
   s.Ui().SetDrawEachFrame(true);
