@@ -847,16 +847,23 @@ SDL_Surface* Painter::ViewOfTexture(const Op& op, const Pixels& pixels) {
 
 bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
   if (!target_ || !op.pixels || !op.blended) return false;
-  // Multiples of a right angle (mirrored copies among them) take SDL's exact pixel shuffle.
-  const int quarter = static_cast<int>(op.angle / 90);
-  if (quarter == op.angle / 90) return false;
+  // Multiples of a right angle (mirrored copies among them) are an exact shuffle of the pixels, as
+  // SDL does them; other angles are sampled.
+  int quarters = static_cast<int>(op.angle / 90);
+  const bool rightAngle = quarters == op.angle / 90;
+  quarters = (quarters % 4 + 4) % 4;
   const SDL_FRect& d = op.dst;
   const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
-  if (w < 2 || h < 2) return false;
+  if (w < (rightAngle ? 1 : 2) || h < (rightAngle ? 1 : 2)) return false;
   SDL_Surface* picture = op.pixels->Surface();
   if (!picture) return false;
   const SDL_FPoint center{d.w / 2.0f, d.h / 2.0f};
-  const SoftPixels::Rotation rotation = SoftPixels::RotationOf(w, h, op.angle, center);
+  SoftPixels::Rotation rotation = SoftPixels::RotationOf(w, h, op.angle, center);
+  if (rightAngle) {
+    // The box's corner as the turned pixel centres have it, its size the picture's, turned.
+    rotation.box.w = quarters % 2 ? h : w;
+    rotation.box.h = quarters % 2 ? w : h;
+  }
   if (rotation.box.w <= 0 || rotation.box.h <= 0 || rotation.box.w > 16384 || rotation.box.h > 16384) return false;
   // Only the part of the turned picture the clip lets through (relative to the box).
   const SDL_Rect placed{x + rotation.box.x, y + rotation.box.y, rotation.box.w, rotation.box.h};
@@ -886,13 +893,18 @@ bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
     fromPitch = buffer->pitch;
   }
   if (!Scratch(rotation.box.w, rotation.box.h)) return false;
-  SoftPixels::RotateBilinear(from, fromPitch, w, h, static_cast<uint8_t*>(scratch_.surface->pixels),
-                             scratch_.surface->pitch, rotation, center, (op.flip & SDL_FLIP_HORIZONTAL) != 0,
-                             (op.flip & SDL_FLIP_VERTICAL) != 0, part);
+  auto* out = static_cast<uint8_t*>(scratch_.surface->pixels);
+  const bool flipX = (op.flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (op.flip & SDL_FLIP_VERTICAL) != 0;
+  if (rightAngle) {
+    SoftPixels::TurnQuarters(from, fromPitch, w, h, out, scratch_.surface->pitch, quarters, flipX, flipY, part);
+  } else {
+    SoftPixels::RotateBilinear(from, fromPitch, w, h, out, scratch_.surface->pitch, rotation, center, flipX, flipY,
+                               part);
+  }
   SDL_Surface* view = ViewOf(scratch_, op);
   if (!view) return false;
   Blit(view, op, part, {placed.x + part.x, placed.y + part.y, part.w, part.h}, clip);
-  ++fastDraws_.rotated;
+  ++(rightAngle ? fastDraws_.turned : fastDraws_.rotated);
   return true;
 }
 

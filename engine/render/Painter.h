@@ -10,7 +10,8 @@
 // - pictures drawn at another size than their own are copied from a copy kept at that size (made
 //   the way SDL scales them), instead of being scaled into a temporary picture at every draw;
 // - rotated pictures are rotated by the painter into a reused buffer, sampled the way SDL samples
-//   them, and blended by SDL from there;
+//   them (mirrored pictures and those turned by a multiple of a right angle: their pixels shuffled
+//   as SDL shuffles them), and blended by SDL from there;
 // - translucent fills are blended by the painter, with SDL's arithmetic;
 // - the painter's own buffers, and pictures and streaming textures drawn tinted or faded at their
 //   own size, are copied with SDL's blit from a surface kept for each way they are copied: SDL
@@ -106,9 +107,10 @@ class Painter {
   uint64_t LayerFrames() const { return layerFrames_; }
   uint64_t LayerBuilds() const { return layerBuilds_; }
   // Draws that took a software fast path: scaled copies (kept or scaled for the draw), rotated
-  // copies, translucent fills, tinted or faded copies at their own size (modulated).
+  // copies, copies turned by a multiple of a right angle or mirrored, translucent fills, tinted or
+  // faded copies at their own size (modulated).
   struct FastDraws {
-    uint64_t scaled = 0, rotated = 0, fills = 0, modulated = 0;
+    uint64_t scaled = 0, rotated = 0, turned = 0, fills = 0, modulated = 0;
   };
   // Frames drawn only where they changed.
   uint64_t PartialFrames() const { return partialFrames_; }

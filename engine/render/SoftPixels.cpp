@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -252,6 +253,62 @@ void RotateBilinear(const uint8_t* src, int srcPitch, int w, int h, uint8_t* out
 #endif
     }
     if (havePending) one(pending);
+  }
+}
+
+void TurnQuarters(const uint8_t* src, int srcPitch, int w, int h, uint8_t* out, int outPitch, int quarters, bool flipX,
+                  bool flipY, const SDL_Rect& part) {
+  const bool odd = (quarters & 1) != 0;
+  const int outW = odd ? h : w, outH = odd ? w : h;
+  // The source pixel of the result's (X, Y), before mirroring: (u, v) = (ux X + uy Y + u0, vx X +
+  // vy Y + v0), turned clockwise.
+  int ux = 0, uy = 0, u0 = 0, vx = 0, vy = 0, v0 = 0;
+  switch (quarters & 3) {
+    case 0:
+      ux = 1;
+      vy = 1;
+      break;
+    case 1:
+      uy = 1;
+      vx = -1;
+      v0 = h - 1;
+      break;
+    case 2:
+      ux = -1;
+      u0 = w - 1;
+      vy = -1;
+      v0 = h - 1;
+      break;
+    default:
+      uy = -1;
+      u0 = w - 1;
+      vx = 1;
+      break;
+  }
+  // Mirrored: u -> w - 1 - u, v -> h - 1 - v.
+  if (flipX) {
+    ux = -ux;
+    uy = -uy;
+    u0 = w - 1 - u0;
+  }
+  if (flipY) {
+    vx = -vx;
+    vy = -vy;
+    v0 = h - 1 - v0;
+  }
+  const int x0 = std::max(part.x, 0), x1 = std::min(part.x + part.w, outW);
+  const int y0 = std::max(part.y, 0), y1 = std::min(part.y + part.h, outH);
+  if (x0 >= x1) return;
+  const std::ptrdiff_t step = std::ptrdiff_t{vx} * srcPitch + std::ptrdiff_t{ux} * 4;
+  for (int y = y0; y < y1; ++y) {
+    auto* o = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(y) * outPitch);
+    const int u = ux * x0 + uy * y + u0, v = vx * x0 + vy * y + v0;
+    const uint8_t* p = src + static_cast<std::ptrdiff_t>(v) * srcPitch + static_cast<std::ptrdiff_t>(u) * 4;
+    if (step == 4) {
+      std::memcpy(o + x0, p, static_cast<size_t>(x1 - x0) * 4);
+      continue;
+    }
+    for (int x = x0; x < x1; ++x, p += step) std::memcpy(o + x, p, 4);
   }
 }
 

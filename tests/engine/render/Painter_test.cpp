@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 #include "engine/render/HeadlessDevice.h"
@@ -155,6 +156,108 @@ TEST_F(SwitchingCopies, AskSdlForNothingOnceWarm) {
   }
   EXPECT_EQ(asked, 0);
   EXPECT_GT(painter.FastDrawCounts().modulated, 0u);
+}
+
+// Mirrored copies and copies turned by right angles: the painter shuffles their pixels itself, to
+// SDL's bytes, at their own size and scaled (from a cropped source too), tinted and faded, clipped
+// and over the output's edges, from fractional places.
+class TurnedCopies : public ::testing::Test {
+ protected:
+  void TearDown() override { Screen::Reset(); }
+
+  // The picture's own matrix for each way: mirrored across, up and down, both; turned a quarter
+  // either way, mirrored or not.
+  static constexpr Affine kWays[] = {
+      {-1, 0, 0, 1, 0, 0}, {1, 0, 0, -1, 0, 0}, {-1, 0, 0, -1, 0, 0}, {0, 1, -1, 0, 0, 0},
+      {0, -1, 1, 0, 0, 0}, {0, 1, 1, 0, 0, 0},  {0, -1, -1, 0, 0, 0},
+  };
+  static constexpr int kWayCount = static_cast<int>(std::size(kWays));
+  enum class Place { Inside, Clipped, OverTheEdges };
+
+  // Every way of each picture at one size, look and place (pixels), in a grid.
+  void Draw(float size, Color tint, Place place, const Rect& uv, bool fast) {
+    painter.SetFastPaths(fast);
+    painter.BeginFrame();
+    painter.FillRect(Affine{}, Pixels(0, 0, kWidth, kHeight), Color::RGBA8(30, 60, 90));
+    if (place == Place::Clipped) painter.PushClip(Pixels(23.5f, 31, 190, 410));
+    for (int i = 0; i < kWayCount; ++i) {
+      for (int j = 0; j < 2; ++j) {
+        float x = 40.3f + 60.0f * static_cast<float>(j) + 120.0f * static_cast<float>(i % 2);
+        float y = 50.6f + 75.0f * static_cast<float>(i / 2);
+        if (place == Place::OverTheEdges) {
+          // Half over the left or right edge, the top or the bottom.
+          x = i % 2 ? kWidth - 7.7f : 6.2f;
+          y = j ? kHeight - 9.4f : 12.1f + 80.0f * static_cast<float>(i);
+        }
+        Affine world = kWays[i];
+        world.tx = x * kUnitsPerPixel;
+        world.ty = y * kUnitsPerPixel;
+        const Sprite& sprite = j ? *opaque : *part;
+        const Rect local = Pixels(-size * 20 / 40, -size * 15 / 40, size, size * 30 / 40);
+        painter.DrawSprite(sprite, world, local, tint, uv);
+      }
+    }
+    if (place == Place::Clipped) painter.PopClip();
+    painter.EndFrame();
+  }
+  std::vector<uint8_t> Output() const {
+    SDL_Surface* s = device.Surface();
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    return {p, p + static_cast<size_t>(s->pitch) * s->h};
+  }
+
+  static constexpr float kSizes[] = {40, 62.6f, 27, 40.9f};
+  static constexpr Place kPlaces[] = {Place::Inside, Place::Clipped, Place::OverTheEdges};
+  static constexpr Rect kWhole{0, 0, 1, 1}, kCropped{0.25f, 0.2f, 0.5f, 0.6f};
+  const Color kTints[4] = {Color::White(), Color(0.6f, 1, 0.8f), Color(1, 1, 1, 0.5f), Color(1, 0.4f, 0.7f, 0.8f)};
+
+  HeadlessDevice device{kWidth, kHeight};
+  Painter painter{device};
+  std::shared_ptr<Sprite> part = FigurePart(40, 30), opaque = OpaquePattern(40, 30);
+};
+
+TEST_F(TurnedCopies, GiveTheDirectPathsBytes) {
+  ASSERT_TRUE(device.Ok());
+  const uint64_t before = painter.FastDrawCounts().turned;
+  for (const float size : kSizes) {
+    for (const Color& tint : kTints) {
+      for (const Place place : kPlaces) {
+        for (const Rect& uv : {kWhole, kCropped}) {
+          SCOPED_TRACE(testing::Message()
+                       << "size " << size << ", tint " << tint.r << " " << tint.g << " " << tint.b << " " << tint.a
+                       << ", place " << static_cast<int>(place) << ", uv w " << uv.w);
+          Draw(size, tint, place, uv, true);
+          const std::vector<uint8_t> fast = Output();
+          Draw(size, tint, place, uv, false);
+          EXPECT_TRUE(fast == Output());
+        }
+      }
+    }
+  }
+  EXPECT_GT(painter.FastDrawCounts().turned, before) << "mirrored and right-angle copies shuffled by the painter";
+}
+
+TEST_F(TurnedCopies, AskSdlForNothingOnceWarm) {
+  ASSERT_TRUE(device.Ok());
+  // Each look in turn, at its own size and scaled; the first rounds make the kept copies and views.
+  auto cycle = [&] {
+    for (const float size : {40.0f, 62.6f}) {
+      for (const Color& tint : kTints) {
+        for (const Place place : kPlaces) Draw(size, tint, place, kWhole, true);
+      }
+    }
+  };
+  cycle();
+  cycle();
+  const uint64_t before = painter.FastDrawCounts().turned;
+  long asked = 0;
+  {
+    SdlAllocations count;
+    cycle();
+    asked = count.Count();
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_GT(painter.FastDrawCounts().turned, before);
 }
 
 // Rendered labels and pictures number what they show separately: a texture whose content number is
