@@ -1,6 +1,7 @@
 // The painter's pixel loops against SDL's software renderer doing the same draw: a translucent fill
 // over every channel value, in both layouts a software target has (ARGB8888 off screen, XRGB8888
-// for a window's surface), at every alpha.
+// for a window's surface), at every alpha; a picture mirrored and turned by right angles, every
+// way, at the place SDL puts it.
 #include "engine/render/SoftPixels.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,46 @@ TEST(SoftPixels, FillsBlendAsSdlsSoftwareRendererBlends) {
                               static_cast<uint8_t>(a));
         EXPECT_EQ(std::memcmp(sdl->pixels, ours->pixels, static_cast<size_t>(sdl->pitch) * sdl->h), 0)
             << "colour " << int{c.r} << "," << int{c.g} << "," << int{c.b} << " alpha " << a;
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(sdl);
+        SDL_FreeSurface(ours);
+      }
+    }
+  }
+}
+
+TEST(SoftPixels, RightAngleTurnsShuffleAsSdlsSoftwareRendererDoes) {
+  // Opaque and every pixel its own, odd sizes (so that the centre falls between pixels), placed
+  // where the turned box's corner rounds.
+  constexpr int kW = 7, kH = 4;
+  std::vector<uint32_t> picture(kW * kH);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xff000000u | static_cast<uint32_t>(i * 0x10305u + 7);
+  const SDL_FRect places[] = {{10, 12, kW, kH}, {10.6f, 3.3f, kW, kH}, {20.5f, 11.5f, kW + 0.5f, kH + 0.7f}};
+  for (int quarters = 0; quarters < 4; ++quarters) {
+    for (int flip = 0; flip < 4; ++flip) {
+      for (const SDL_FRect& d : places) {
+        SCOPED_TRACE(testing::Message() << quarters << " quarters, flip " << flip << ", at " << d.x << "," << d.y);
+        SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl);
+        ASSERT_NE(r, nullptr);
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+        SDL_UpdateTexture(t, nullptr, picture.data(), kW * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        const double angle = quarters * 90.0 - (quarters == 3 ? 360 : 0);  // 270 as -90
+        SDL_RenderCopyExF(r, t, nullptr, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderFlush(r);
+        // Ours: the box's corner from the turned pixel centres, the pixels shuffled into it.
+        const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+        const SDL_Rect box = SoftPixels::RotationOf(w, h, angle, {d.w / 2, d.h / 2}).box;
+        const int bw = quarters % 2 ? h : w, bh = quarters % 2 ? w : h;
+        const int x = static_cast<int>(d.x) + box.x, y = static_cast<int>(d.y) + box.y;
+        auto* out = static_cast<uint8_t*>(ours->pixels) + static_cast<size_t>(y) * ours->pitch + x * 4;
+        SoftPixels::TurnQuarters(reinterpret_cast<const uint8_t*>(picture.data()), kW * 4, w, h, out, ours->pitch,
+                                 quarters, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
+                                 {0, 0, bw, bh});
+        EXPECT_EQ(std::memcmp(sdl->pixels, ours->pixels, static_cast<size_t>(sdl->pitch) * sdl->h), 0);
+        SDL_DestroyTexture(t);
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(sdl);
         SDL_FreeSurface(ours);
