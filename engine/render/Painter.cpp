@@ -33,10 +33,15 @@ constexpr size_t kMaxArenas = 6, kMaxArenaSlots = 512, kMaxArenaShelves = 128;
 constexpr size_t kSpareBudget = size_t{8} << 20;
 constexpr size_t kMaxSpares = 64;
 constexpr int64_t kSpareWaste = 4;
-// Views over pictures and textures drawn tinted or faded (a view goes after kScaledKeepFrames
-// unused).
+// Views over pictures and textures drawn tinted, faded or scaled: a surface header and its copy
+// routine, small, so they stay long (a label that pops up now and then, scaled, finds its view
+// and copy routine again) and go after kViewKeepFrames unused, or the longest unused one when
+// there are kMaxTextureViews.
 constexpr size_t kMaxTextureViews = 256;
+constexpr uint64_t kViewKeepFrames = 7200;
 constexpr int kColorModulated = 1, kAlphaModulated = 2, kBlended = 4;
+// A view over a texture's pixels that SDL's scaled blit copies from (kept apart from the plain ones).
+constexpr int kScaledCopy = 8;
 
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
   return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
@@ -717,16 +722,33 @@ bool Painter::FillBlended(const Op& op, const SDL_Rect& clip) {
 }
 
 bool Painter::CopyScaled(const Op& op, const SDL_Rect& clip) {
-  if (!target_ || !op.pixels) return false;
+  if (!target_) return false;
   const SDL_FRect& d = op.dst;
   const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
   if ((w == op.source.w && h == op.source.h) || w <= 0 || h <= 0) return false;
+  // Pictures scale linearly; another texture as it was made to (the renderer's hint).
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (!op.pixels && SDL_GetTextureScaleMode(op.texture, &mode) != 0) return false;
+  const bool nearest = mode == SDL_ScaleModeNearest;
   // SDL draws nothing of a copy that misses the output.
   if (!(d.x < target_->w && d.x + d.w > 0 && d.y < target_->h && d.y + d.h > 0)) return true;
-  // Within the output, SDL scales only the part inside the clip, which a kept copy cannot give.
+  // Within the output, SDL scales only the part inside the clip, which a kept copy cannot give
+  // (scaling nearest, it blends as it scales: the same call does that below).
   const bool inside = x >= 0 && y >= 0 && x + w <= target_->w && y + h <= target_->h;
-  if (inside && !Contains(Clipped(op.clip, {0, 0, target_->w, target_->h}), {x, y, w, h})) return false;
-  SDL_Surface* picture = op.pixels->Surface();
+  if (!nearest && inside && !Contains(Clipped(op.clip, {0, 0, target_->w, target_->h}), {x, y, w, h})) return false;
+  Pixels pixels;
+  SDL_Texture* locked = nullptr;
+  if (!PixelsOf(op, pixels, locked)) return false;
+  const bool done = nearest ? CopyScaledNearest(op, clip, pixels, inside) : CopyScaledLinear(op, clip, pixels);
+  if (locked) SDL_UnlockTexture(locked);
+  if (done) ++fastDraws_.scaled;
+  return done;
+}
+
+bool Painter::CopyScaledLinear(const Op& op, const SDL_Rect& clip, const Pixels& pixels) {
+  const SDL_FRect& d = op.dst;
+  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  SDL_Surface* picture = op.pixels ? op.pixels->Surface() : ViewOfTexture(op, pixels, CopyWay(op));
   if (!picture) return false;
   SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
   SDL_Rect region{0, 0, w, h};
@@ -741,7 +763,54 @@ bool Painter::CopyScaled(const Op& op, const SDL_Rect& clip) {
   SDL_Surface* view = ViewOf(*from, op);
   if (!view) return false;
   Blit(view, op, region, {x, y, w, h}, clip);
-  ++fastDraws_.scaled;
+  return true;
+}
+
+bool Painter::CopyScaledNearest(const Op& op, const SDL_Rect& clip, const Pixels& pixels, bool inside) {
+  const SDL_FRect& d = op.dst;
+  const SDL_Rect to{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+  SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
+  if (inside) {
+    // SDL's own scaled blit, from a surface kept for scaled copies of this way: its copy routine
+    // then stays as it is (a surface that switches between scaled and plain copies works it out
+    // again each time).
+    SDL_Surface* view = ViewOfTexture(op, pixels, CopyWay(op) | kScaledCopy);
+    if (!view) return false;
+    SDL_RenderFlush(device_.Renderer());
+    SDL_SetSurfaceColorMod(view, op.r, op.g, op.b);
+    SDL_SetSurfaceAlphaMod(view, op.a);
+    SDL_SetSurfaceBlendMode(view, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetClipRect(target_, &clip);
+    SDL_Rect dst = to;
+    return SDL_BlitScaled(view, &src, target_, &dst) == 0;
+  }
+  // Over the output's edges SDL scales the whole copy first (plainly, nearest) and blits that.
+  SDL_Surface* picture = ViewOfTexture(op, pixels, CopyWay(op));
+  const SDL_Rect region{0, 0, to.w, to.h};
+  SDL_Rect into = region;
+  if (!picture || !Scratch(to.w, to.h) || SDL_SoftStretch(picture, &src, scratch_.surface, &into) != 0) return false;
+  SDL_Surface* view = ViewOf(scratch_, op);
+  if (!view) return false;
+  Blit(view, op, region, to, clip);
+  return true;
+}
+
+bool Painter::PixelsOf(const Op& op, Pixels& pixels, SDL_Texture*& locked) {
+  locked = nullptr;
+  if (op.pixels) {
+    SDL_Surface* picture = op.pixels->Surface();
+    if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    pixels = {picture->pixels, picture->w, picture->h, picture->pitch};
+    return true;
+  }
+  Uint32 format = 0;
+  int access = 0;
+  if (SDL_QueryTexture(op.texture, &format, &access, &pixels.w, &pixels.h) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_LockTexture(op.texture, nullptr, &pixels.data, &pixels.pitch) != 0) {
+    return false;
+  }
+  locked = op.texture;
   return true;
 }
 
@@ -750,24 +819,9 @@ bool Painter::CopyModulated(const Op& op, const SDL_Rect& clip) {
   // (an opaque picture's plain copies do not blend; everything else does).
   if (!target_ || (CopyWay(op) & (kColorModulated | kAlphaModulated)) == 0) return false;
   if (clip.w <= 0 || clip.h <= 0) return false;
-  // The pixels: a picture's own, or those of a texture the painter may read (streaming, in the
-  // pictures' format; the software renderer keeps them in place).
   Pixels pixels;
   SDL_Texture* locked = nullptr;
-  if (op.pixels) {
-    SDL_Surface* picture = op.pixels->Surface();
-    if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    pixels = {picture->pixels, picture->w, picture->h, picture->pitch};
-  } else {
-    Uint32 format = 0;
-    int access = 0;
-    if (SDL_QueryTexture(op.texture, &format, &access, &pixels.w, &pixels.h) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
-        SDL_LockTexture(op.texture, nullptr, &pixels.data, &pixels.pitch) != 0) {
-      return false;
-    }
-    locked = op.texture;
-  }
+  if (!PixelsOf(op, pixels, locked)) return false;
   // As SDL takes a copy: the source within the texture, the destination's whole pixels
   // (truncated); at the same size it is a blit, clipped.
   SDL_Rect from{op.source.x, op.source.y, op.source.w, op.source.h};
@@ -775,7 +829,9 @@ bool Painter::CopyModulated(const Op& op, const SDL_Rect& clip) {
   const SDL_Rect to{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w),
                     static_cast<int>(op.dst.h)};
   SDL_Surface* view = nullptr;
-  if (SDL_IntersectRect(&from, &whole, &from) && to.w == from.w && to.h == from.h) view = ViewOfTexture(op, pixels);
+  if (SDL_IntersectRect(&from, &whole, &from) && to.w == from.w && to.h == from.h) {
+    view = ViewOfTexture(op, pixels, CopyWay(op));
+  }
   if (view) Blit(view, op, from, to, clip);
   if (locked) SDL_UnlockTexture(locked);
   if (!view) return false;
@@ -816,10 +872,9 @@ SDL_Surface* Painter::ViewOf(Buffer& buffer, const Op& op) {
   return ViewOver({s->pixels, s->w, s->h, s->pitch}, buffer.views[CopyWay(op)]);
 }
 
-SDL_Surface* Painter::ViewOfTexture(const Op& op, const Pixels& pixels) {
+SDL_Surface* Painter::ViewOfTexture(const Op& op, const Pixels& pixels, int way) {
   const uint64_t id = op.pixels ? op.pixels->Id() : 0;
   const SDL_Texture* texture = op.pixels ? nullptr : op.texture;
-  const int way = CopyWay(op);
   TextureView* found = nullptr;
   for (TextureView& v : textureViews_) {
     if (v.id == id && v.texture == texture && v.way == way) {
@@ -910,7 +965,10 @@ bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
 
 Painter::Scaled* Painter::ScaledFor(const Op& op, SDL_Surface* picture, int w, int h) {
   if (op.content == 0) return nullptr;
-  auto same = [&](const Scaled& s) { return s.content == op.content && s.source == op.source && s.w == w && s.h == h; };
+  const bool texture = op.pixels == nullptr;
+  auto same = [&](const Scaled& s) {
+    return s.content == op.content && s.texture == texture && s.source == op.source && s.w == w && s.h == h;
+  };
   for (Scaled& s : scaled_) {
     if (same(s)) {
       s.lastFrame = frame_;
@@ -920,11 +978,11 @@ Painter::Scaled* Painter::ScaledFor(const Op& op, SDL_Surface* picture, int w, i
   // A size seen for the first time is scaled for the one draw; seen again, it is kept.
   auto seen = std::find_if(seen_.begin(), seen_.end(), same);
   if (seen == seen_.end()) {
-    seen_.push_back({op.content, op.source, w, h, {}, frame_});
+    seen_.push_back({op.content, op.source, w, h, {}, frame_, -1, -1, texture});
     return nullptr;
   }
   seen_.erase(seen);
-  Scaled kept{op.content, op.source, w, h, {}, frame_};
+  Scaled kept{op.content, op.source, w, h, {}, frame_, -1, -1, texture};
   if (!TakeSlot(w, h, kept) && !TakeBuffer(kept.buffer, w, h)) return nullptr;
   SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h}, to = RegionOf(kept);
   if (SDL_SoftStretchLinear(picture, &src, BufferOf(kept).surface, &to) != 0) {
@@ -1019,8 +1077,8 @@ bool Painter::TakeSlot(int w, int h, Scaled& s) {
 
 bool Painter::Shown(const Scaled& s) const {
   for (const Op& op : last_) {
-    if (op.kind == Op::Kind::Copy && op.pixels && op.content == s.content && op.source == s.source &&
-        static_cast<int>(op.dst.w) == s.w && static_cast<int>(op.dst.h) == s.h) {
+    if (op.kind == Op::Kind::Copy && (op.pixels == nullptr) == s.texture && op.content == s.content &&
+        op.source == s.source && static_cast<int>(op.dst.w) == s.w && static_cast<int>(op.dst.h) == s.h) {
       return true;
     }
   }
@@ -1029,7 +1087,7 @@ bool Painter::Shown(const Scaled& s) const {
 
 bool Painter::Shown(const TextureView& v) const {
   for (const Op& op : last_) {
-    if (op.kind != Op::Kind::Copy || CopyWay(op) != v.way) continue;
+    if (op.kind != Op::Kind::Copy || (CopyWay(op) != v.way && (CopyWay(op) | kScaledCopy) != v.way)) continue;
     if (v.id ? op.pixels && op.pixels->Id() == v.id : !op.pixels && op.texture == v.texture) return true;
   }
   return false;
@@ -1053,8 +1111,8 @@ void Painter::TrimScaled() {
   scaled_.resize(kept);
   kept = 0;
   for (TextureView& v : textureViews_) {
-    if (v.lastFrame + kScaledKeepFrames < frame_ && Shown(v)) v.lastFrame = frame_;
-    if (v.lastFrame + kScaledKeepFrames < frame_) {
+    if (v.lastFrame + kViewKeepFrames < frame_ && Shown(v)) v.lastFrame = frame_;
+    if (v.lastFrame + kViewKeepFrames < frame_) {
       SDL_FreeSurface(v.view);
       continue;
     }

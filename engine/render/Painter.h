@@ -168,6 +168,7 @@ class Painter {
     Buffer buffer;
     uint64_t lastFrame = 0;
     int arena = -1, slot = -1;
+    bool texture = false;  // of a texture (by content), not of a picture
   };
   // A large buffer cut into slots on shelves (rows of slots about as high); a slot a copy leaves
   // goes to the next copy it holds.
@@ -230,13 +231,18 @@ class Painter {
   bool CopyScaled(const Op& op, const SDL_Rect& clip);
   bool CopyRotated(const Op& op, const SDL_Rect& clip);
   bool CopyModulated(const Op& op, const SDL_Rect& clip);
+  bool CopyScaledLinear(const Op& op, const SDL_Rect& clip, const Pixels& pixels);
+  bool CopyScaledNearest(const Op& op, const SDL_Rect& clip, const Pixels& pixels, bool inside);
+  // The pixels a copy shows: a picture's own, or those of a texture the painter may read
+  // (streaming, in the pictures' format; the software renderer keeps them in place), then locked.
+  static bool PixelsOf(const Op& op, Pixels& pixels, SDL_Texture*& locked);
   // Copies `from` of a surface onto `to` of the output as SDL copies a texture of the same size,
   // with the colour, alpha and blending of `op`.
   void Blit(SDL_Surface* view, const Op& op, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& clip);
   // The surface in `slot` over `pixels` (made again when it is over others).
   static SDL_Surface* ViewOver(const Pixels& pixels, SDL_Surface*& slot);
   SDL_Surface* ViewOf(Buffer& buffer, const Op& op);
-  SDL_Surface* ViewOfTexture(const Op& op, const Pixels& pixels);
+  SDL_Surface* ViewOfTexture(const Op& op, const Pixels& pixels, int way);
   // The picture of `op` at w x h as SDL scales it, kept (null while the size is new).
   Scaled* ScaledFor(const Op& op, SDL_Surface* picture, int w, int h);
   void TrimScaled();

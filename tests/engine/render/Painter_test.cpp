@@ -66,8 +66,9 @@ class SdlAllocations {
   static inline std::atomic<long> count_{0};
 };
 
-// Draws that switch: each frame of a cycle has its own colours, and a picture pops in at sizes
-// that shrink, goes for longer than a kept copy stays, and pops in again at smaller sizes.
+// Draws that switch: each frame of a cycle has its own colours, and a picture and streaming
+// textures pop in at sizes that shrink, go for longer than a kept copy stays, and pop in again at
+// smaller sizes.
 class SwitchingCopies : public ::testing::Test {
  protected:
   static constexpr int kCycle = 150;
@@ -80,8 +81,16 @@ class SwitchingCopies : public ::testing::Test {
     for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint32_t>((i * 40503u) ^ (i << 26));
     SDL_UpdateTexture(stream, nullptr, px.data(), 50 * 4);
     SDL_SetTextureBlendMode(stream, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(stream, SDL_ScaleModeLinear);
+    // A label as the headless renderer makes it: scaled nearest.
+    label = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 30, 16);
+    ASSERT_NE(label, nullptr);
+    SDL_UpdateTexture(label, nullptr, px.data(), 30 * 4);
+    SDL_SetTextureBlendMode(label, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(label, SDL_ScaleModeNearest);
   }
   void TearDown() override {
+    SDL_DestroyTexture(label);
     SDL_DestroyTexture(stream);
     Screen::Reset();
   }
@@ -111,6 +120,17 @@ class SwitchingCopies : public ::testing::Test {
       // And one higher than the output, over its edges (too large to share a buffer).
       const float big = 520.0f + static_cast<float>(size);
       painter.DrawSprite(*popped, Affine{}, Pixels(150, -40, big * 0.5f, big), Color(1, 1, 1, 0.8f));
+      // Streaming textures popping in scaled (labels), linear and nearest: inside the output,
+      // clipped, over its edge; plain, faded and tinted.
+      const float k = static_cast<float>(size) / 60.0f;
+      const Color look = on(2) ? Color(1, 1, 1, 0.7f) : (on(3) ? Color(1, 0.6f, 0.8f) : Color::White());
+      painter.DrawTexture(stream, {0, 0, 50, 20}, Affine{}, Pixels(20.3f, 260, 50 * k, 20 * k), look, kStreamContent);
+      painter.DrawTexture(label, {0, 0, 30, 16}, Affine{}, Pixels(90.6f, 262.2f, 30 * k, 16 * k), look, kLabelContent);
+      painter.DrawTexture(label, {0, 0, 30, 16}, Affine{}, Pixels(-9.5f, 300, 30 * k, 16 * k), look, kLabelContent);
+      painter.DrawTexture(stream, {0, 0, 50, 20}, Affine{}, Pixels(-12, 330, 50 * k, 20 * k), look, kStreamContent);
+      painter.PushClip(Pixels(100, 335, 25, 14));
+      painter.DrawTexture(label, {0, 0, 30, 16}, Affine{}, Pixels(95.5f, 330, 30 * k, 16 * k), look, kLabelContent);
+      painter.PopClip();
     }
     painter.EndFrame();
   }
@@ -120,12 +140,13 @@ class SwitchingCopies : public ::testing::Test {
     return {p, p + static_cast<size_t>(s->pitch) * s->h};
   }
 
-  static constexpr uint64_t kStreamContent = uint64_t{1} << 48;
+  static constexpr uint64_t kStreamContent = uint64_t{1} << 48, kLabelContent = kStreamContent + 1;
   HeadlessDevice device{kWidth, kHeight};
   Painter painter{device};
   std::shared_ptr<Sprite> soft = FigurePart(48, 48), opaque = OpaquePattern(40, 30), part = FigurePart(40, 30),
                           popped = FigurePart(64, 48);
   SDL_Texture* stream = nullptr;
+  SDL_Texture* label = nullptr;
 };
 
 TEST_F(SwitchingCopies, GiveTheDirectPathsBytesEveryFrame) {
