@@ -38,8 +38,9 @@ class FontLibrary {
   // The family name of the opened face ("Noto Sans CJK SC"), empty when none opens.
   std::string FamilyName();
   // The font set to this pixel size (clamped to 1..512) and outline width (0 for none), good until
-  // the next Get; null when no face opens. Kerning is off, so a run is exactly as wide as its
-  // advances add up to.
+  // the next Get; null when no face opens. Kerning is asked off, but the font library's shaper
+  // still kerns pairs the face kerns, so a run can be narrower than its advances add up to: what a
+  // run draws is measured by the font (TextCache's layout does), not summed.
   TTF_Font* Get(int pixelSize, int outline = 0);
   // Horizontal advance of a code point in pixels at this size, without outline.
   int Advance(int pixelSize, char32_t codepoint);
