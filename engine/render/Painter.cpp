@@ -775,14 +775,7 @@ bool Painter::CopyScaledNearest(const Op& op, const SDL_Rect& clip, const Pixels
     // then stays as it is (a surface that switches between scaled and plain copies works it out
     // again each time).
     SDL_Surface* view = ViewOfTexture(op, pixels, CopyWay(op) | kScaledCopy);
-    if (!view) return false;
-    SDL_RenderFlush(device_.Renderer());
-    SDL_SetSurfaceColorMod(view, op.r, op.g, op.b);
-    SDL_SetSurfaceAlphaMod(view, op.a);
-    SDL_SetSurfaceBlendMode(view, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetClipRect(target_, &clip);
-    SDL_Rect dst = to;
-    return SDL_BlitScaled(view, &src, target_, &dst) == 0;
+    return view && Blit(view, op, src, to, clip, true);
   }
   // Over the output's edges SDL scales the whole copy first (plainly, nearest) and blits that.
   SDL_Surface* picture = ViewOfTexture(op, pixels, CopyWay(op));
@@ -844,16 +837,17 @@ int Painter::CopyWay(const Op& op) {
          (op.blended ? kBlended : 0);
 }
 
-void Painter::Blit(SDL_Surface* view, const Op& op, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& clip) {
+bool Painter::Blit(SDL_Surface* view, const Op& op, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& clip,
+                   bool scaled) {
   // What SDL still holds goes first; then the software renderer's own steps for a copy: the
-  // texture's settings on its surface, the output clipped, a blit.
+  // texture's settings on its surface, the output clipped, a blit (scaled, nearest, when asked).
   SDL_RenderFlush(device_.Renderer());
   SDL_SetSurfaceColorMod(view, op.r, op.g, op.b);
   SDL_SetSurfaceAlphaMod(view, op.a);
   SDL_SetSurfaceBlendMode(view, op.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetClipRect(target_, &clip);
   SDL_Rect src = from, dst = to;
-  SDL_BlitSurface(view, &src, target_, &dst);
+  return (scaled ? SDL_BlitScaled(view, &src, target_, &dst) : SDL_BlitSurface(view, &src, target_, &dst)) == 0;
 }
 
 SDL_Surface* Painter::ViewOver(const Pixels& pixels, SDL_Surface*& slot) {

@@ -236,9 +236,11 @@ class Painter {
   // The pixels a copy shows: a picture's own, or those of a texture the painter may read
   // (streaming, in the pictures' format; the software renderer keeps them in place), then locked.
   static bool PixelsOf(const Op& op, Pixels& pixels, SDL_Texture*& locked);
-  // Copies `from` of a surface onto `to` of the output as SDL copies a texture of the same size,
-  // with the colour, alpha and blending of `op`.
-  void Blit(SDL_Surface* view, const Op& op, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& clip);
+  // Copies `from` of a surface onto `to` of the output as SDL copies a texture of the same size
+  // (`scaled`: of another size, as SDL's scaled blit does), with the colour, alpha and blending of
+  // `op`; false when SDL's blit fails.
+  bool Blit(SDL_Surface* view, const Op& op, const SDL_Rect& from, const SDL_Rect& to, const SDL_Rect& clip,
+            bool scaled = false);
   // The surface in `slot` over `pixels` (made again when it is over others).
   static SDL_Surface* ViewOver(const Pixels& pixels, SDL_Surface*& slot);
   SDL_Surface* ViewOf(Buffer& buffer, const Op& op);
