@@ -59,6 +59,11 @@ SDL_Rect Clipped(const SDL_Rect& a, const SDL_Rect& b) {
   return out;
 }
 
+// A destination as the software renderer takes it: whole pixels, corner and size truncated.
+SDL_Rect Truncated(const SDL_FRect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
+
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
@@ -274,10 +279,9 @@ bool Painter::CoversView(const Affine& world, const Rect& local) const {
   Placement p = Place(world, local);
   if (!p.upright) return false;
   // The software renderer keeps the whole pixels of a rectangle's corner and size (truncated).
-  const int x = static_cast<int>(p.dst.x), y = static_cast<int>(p.dst.y);
-  const int w = static_cast<int>(p.dst.w), h = static_cast<int>(p.dst.h);
+  const SDL_Rect d = Truncated(p.dst);
   const PixelRect v = ViewPixels();
-  const bool wholePixels = x <= v.x && y <= v.y && x + w >= v.x + v.w && y + h >= v.y + v.h;
+  const bool wholePixels = d.x <= v.x && d.y <= v.y && d.x + d.w >= v.x + v.w && d.y + d.h >= v.y + v.h;
   // A renderer that samples pixel centres covers them all too.
   const bool centres = p.dst.x <= v.x + 0.5f && p.dst.y <= v.y + 0.5f && p.dst.x + p.dst.w >= v.x + v.w - 0.5f &&
                        p.dst.y + p.dst.h >= v.y + v.h - 0.5f;
@@ -587,12 +591,14 @@ bool Painter::Croppable(const Op& op) const {
   // Turned and mirrored copies blit a finished picture; so do copies at their own size and those the
   // painter scales (CopyScaled's conditions). SDL's own scaling of a clipped copy depends on the clip.
   if (op.angle != 0 || op.flip != 0) return true;
-  const int x = static_cast<int>(op.dst.x), y = static_cast<int>(op.dst.y), w = static_cast<int>(op.dst.w),
-            h = static_cast<int>(op.dst.h);
-  if (w == op.source.w && h == op.source.h) return true;
-  if (!op.pixels) return false;
-  const bool inside = x >= 0 && y >= 0 && x + w <= target_->w && y + h <= target_->h;
-  return !inside || Contains(Clipped(op.clip, {0, 0, target_->w, target_->h}), {x, y, w, h});
+  const SDL_Rect to = Truncated(op.dst);
+  if (to.w == op.source.w && to.h == op.source.h) return true;
+  return op.pixels && WholeScaledCopyHolds(op, to);
+}
+
+bool Painter::WholeScaledCopyHolds(const Op& op, const SDL_Rect& to) const {
+  const SDL_Rect out{0, 0, target_->w, target_->h};
+  return !Contains(out, to) || Contains(Clipped(op.clip, out), to);
 }
 
 bool Painter::ChangedRegion() {
@@ -712,8 +718,9 @@ bool Painter::FillBlended(const Op& op, const SDL_Rect& clip) {
     return false;
   }
   // The renderer's rectangle: truncated, at least one pixel, within the clip and the output.
-  SDL_Rect rect{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), std::max(static_cast<int>(op.dst.w), 1),
-                std::max(static_cast<int>(op.dst.h), 1)};
+  SDL_Rect rect = Truncated(op.dst);
+  rect.w = std::max(rect.w, 1);
+  rect.h = std::max(rect.h, 1);
   rect = Clipped(Clipped(rect, clip), {0, 0, target_->w, target_->h});
   SDL_RenderFlush(device_.Renderer());
   SoftPixels::BlendFill(static_cast<uint8_t*>(target_->pixels), target_->pitch, layout, rect, op.r, op.g, op.b, op.a);
@@ -724,8 +731,8 @@ bool Painter::FillBlended(const Op& op, const SDL_Rect& clip) {
 bool Painter::CopyScaled(const Op& op, const SDL_Rect& clip) {
   if (!target_) return false;
   const SDL_FRect& d = op.dst;
-  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
-  if ((w == op.source.w && h == op.source.h) || w <= 0 || h <= 0) return false;
+  const SDL_Rect to = Truncated(d);
+  if ((to.w == op.source.w && to.h == op.source.h) || to.w <= 0 || to.h <= 0) return false;
   // Pictures scale linearly; another texture as it was made to (the renderer's hint).
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
   if (!op.pixels && SDL_GetTextureScaleMode(op.texture, &mode) != 0) return false;
@@ -734,20 +741,19 @@ bool Painter::CopyScaled(const Op& op, const SDL_Rect& clip) {
   if (!(d.x < target_->w && d.x + d.w > 0 && d.y < target_->h && d.y + d.h > 0)) return true;
   // Within the output, SDL scales only the part inside the clip, which a kept copy cannot give
   // (scaling nearest, it blends as it scales: the same call does that below).
-  const bool inside = x >= 0 && y >= 0 && x + w <= target_->w && y + h <= target_->h;
-  if (!nearest && inside && !Contains(Clipped(op.clip, {0, 0, target_->w, target_->h}), {x, y, w, h})) return false;
+  if (!nearest && !WholeScaledCopyHolds(op, to)) return false;
   Pixels pixels;
   SDL_Texture* locked = nullptr;
   if (!PixelsOf(op, pixels, locked)) return false;
-  const bool done = nearest ? CopyScaledNearest(op, clip, pixels, inside) : CopyScaledLinear(op, clip, pixels);
+  const bool done = nearest ? CopyScaledNearest(op, clip, pixels) : CopyScaledLinear(op, clip, pixels);
   if (locked) SDL_UnlockTexture(locked);
   if (done) ++fastDraws_.scaled;
   return done;
 }
 
 bool Painter::CopyScaledLinear(const Op& op, const SDL_Rect& clip, const Pixels& pixels) {
-  const SDL_FRect& d = op.dst;
-  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  const SDL_Rect to = Truncated(op.dst);
+  const int w = to.w, h = to.h;
   SDL_Surface* picture = op.pixels ? op.pixels->Surface() : ViewOfTexture(op, pixels, CopyWay(op));
   if (!picture) return false;
   SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
@@ -762,13 +768,13 @@ bool Painter::CopyScaledLinear(const Op& op, const SDL_Rect& clip, const Pixels&
   }
   SDL_Surface* view = ViewOf(*from, op);
   if (!view) return false;
-  Blit(view, op, region, {x, y, w, h}, clip);
+  Blit(view, op, region, to, clip);
   return true;
 }
 
-bool Painter::CopyScaledNearest(const Op& op, const SDL_Rect& clip, const Pixels& pixels, bool inside) {
-  const SDL_FRect& d = op.dst;
-  const SDL_Rect to{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+bool Painter::CopyScaledNearest(const Op& op, const SDL_Rect& clip, const Pixels& pixels) {
+  const SDL_Rect to = Truncated(op.dst);
+  const bool inside = Contains({0, 0, target_->w, target_->h}, to);
   SDL_Rect src{op.source.x, op.source.y, op.source.w, op.source.h};
   if (inside) {
     // SDL's own scaled blit, from a surface kept for scaled copies of this way: its copy routine
@@ -819,8 +825,7 @@ bool Painter::CopyModulated(const Op& op, const SDL_Rect& clip) {
   // (truncated); at the same size it is a blit, clipped.
   SDL_Rect from{op.source.x, op.source.y, op.source.w, op.source.h};
   const SDL_Rect whole{0, 0, pixels.w, pixels.h};
-  const SDL_Rect to{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w),
-                    static_cast<int>(op.dst.h)};
+  const SDL_Rect to = Truncated(op.dst);
   SDL_Surface* view = nullptr;
   if (SDL_IntersectRect(&from, &whole, &from) && to.w == from.w && to.h == from.h) {
     view = ViewOfTexture(op, pixels, CopyWay(op));
@@ -902,7 +907,7 @@ bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
   const bool rightAngle = quarters == op.angle / 90;
   quarters = (quarters % 4 + 4) % 4;
   const SDL_FRect& d = op.dst;
-  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  const auto [x, y, w, h] = Truncated(d);
   if (w < (rightAngle ? 1 : 2) || h < (rightAngle ? 1 : 2)) return false;
   SDL_Surface* picture = op.pixels->Surface();
   if (!picture) return false;

@@ -220,6 +220,9 @@ class Painter {
   void ExecuteClear(const Op& op, const SDL_Rect* within);
   // Whether a draw limited to a rectangle gives there what the whole draw gives.
   bool Croppable(const Op& op) const;
+  // Whether a picture scaled whole to `to` (linearly) gives what SDL draws of the copy: SDL scales
+  // only the part inside the clip of a copy that lies within the output.
+  bool WholeScaledCopyHolds(const Op& op, const SDL_Rect& to) const;
   // The parts of the output this frame's draws change (none drawn anew nor gone elsewhere), as a
   // few rectangles; false when they are too much to draw on their own.
   bool ChangedRegion();
@@ -232,7 +235,7 @@ class Painter {
   bool CopyRotated(const Op& op, const SDL_Rect& clip);
   bool CopyModulated(const Op& op, const SDL_Rect& clip);
   bool CopyScaledLinear(const Op& op, const SDL_Rect& clip, const Pixels& pixels);
-  bool CopyScaledNearest(const Op& op, const SDL_Rect& clip, const Pixels& pixels, bool inside);
+  bool CopyScaledNearest(const Op& op, const SDL_Rect& clip, const Pixels& pixels);
   // The pixels a copy shows: a picture's own, or those of a texture the painter may read
   // (streaming, in the pictures' format; the software renderer keeps them in place), then locked.
   static bool PixelsOf(const Op& op, Pixels& pixels, SDL_Texture*& locked);
