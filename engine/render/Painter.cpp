@@ -645,7 +645,6 @@ bool Painter::ChangedRegion() {
 
 void Painter::DrawChanged(bool withLayer) {
   SDL_Renderer* r = device_.Renderer();
-  if (withLayer) SDL_RenderFlush(r);
   for (const SDL_Rect& rect : changed_) {
     if (withLayer) {
       SDL_RenderFlush(r);
