@@ -512,6 +512,14 @@ void Painter::Flush() {
   if (!layerHolds) layerValid_ = false;
   const bool outputKept = holdsLast_ && target_->pixels == lastPixels_ && target_->w == lastW_ && target_->h == lastH_;
   drawn_.clear();
+  // The draws the layer does not hold, over it.
+  auto drawOverLayer = [&] {
+    for (const Op& op : ops_) {
+      if (op.inLayer) continue;
+      Execute(op);
+      drawn_.push_back(op.bounds);
+    }
+  };
   // Without a layer, partial frames make one now and then (a whole frame's work) from what has
   // stayed steady, so that later ones copy the steady parts instead of drawing them.
   withoutLayer_ = layerHolds ? 0 : withoutLayer_ + 1;
@@ -530,11 +538,7 @@ void Painter::Flush() {
     } else {
       CopyFromLayer({0, 0, layerW_, layerH_});
     }
-    for (const Op& op : ops_) {
-      if (op.inLayer) continue;
-      Execute(op);
-      drawn_.push_back(op.bounds);
-    }
+    drawOverLayer();
     ++layerFrames_;
     fromLayer_ = true;
   } else if (ChooseLayer()) {
@@ -555,11 +559,7 @@ void Painter::Flush() {
     }
     layerValid_ = true;
     ++layerBuilds_;
-    for (const Op& op : ops_) {
-      if (op.inLayer) continue;
-      Execute(op);
-      drawn_.push_back(op.bounds);
-    }
+    drawOverLayer();
     fromLayer_ = true;
   } else {
     for (const Op& op : ops_) Execute(op);
