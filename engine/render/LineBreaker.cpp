@@ -17,8 +17,6 @@ constexpr char32_t kOpening[] = {
     U'（', U'《', U'「', U'『', U'“', U'‘', U'〈', U'【', U'〔', U'〖', U'｛', U'［', U'(', U'[', U'{',
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
-
 }  // namespace
 
 std::vector<bool> BreakOpportunities(std::span<const char32_t> text) {

@@ -24,6 +24,8 @@ namespace LineBreaker {
 bool IsClosingPunctuation(char32_t c);
 bool IsOpeningPunctuation(char32_t c);
 inline bool IsLineBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
+// Spaces, which draw nothing and do not count at a line's ends.
+inline bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
 // For each code point, whether a line may break after it (before the next one); line breaks and the
 // text's end are not counted.

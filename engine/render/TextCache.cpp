@@ -67,7 +67,7 @@ void ForEachSegment(const std::vector<uint16_t>& run, const std::vector<float>& 
 // Whether a run of the text draws nothing (spaces only).
 bool Blank(const std::vector<char32_t>& cps, size_t begin, size_t end) {
   for (size_t k = begin; k < end; ++k)
-    if (cps[k] != U' ' && cps[k] != U'\t' && cps[k] != U'\u3000') return false;
+    if (!LineBreaker::IsSpace(cps[k])) return false;
   return true;
 }
 
