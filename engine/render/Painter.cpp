@@ -92,8 +92,7 @@ void Painter::ReleaseFrameResources() {
   for (TextureView& v : textureViews_) SDL_FreeSurface(v.view);
   textureViews_.clear();
   Free(scratch_);
-  if (stretch_) SDL_FreeSurface(stretch_);
-  stretch_ = nullptr;
+  Free(stretch_);
   layer_.clear();
   layer_.shrink_to_fit();
   layerOps_.clear();
@@ -762,7 +761,7 @@ bool Painter::CopyScaledLinear(const Op& op, const SDL_Rect& clip, const Pixels&
     from = &BufferOf(*kept);
     region = RegionOf(*kept);
   } else {
-    if (!Scratch(w, h) || SDL_SoftStretchLinear(picture, &src, scratch_.surface, &region) != 0) return false;
+    if (!Scratch(scratch_, w, h) || SDL_SoftStretchLinear(picture, &src, scratch_.surface, &region) != 0) return false;
     from = &scratch_;
   }
   SDL_Surface* view = ViewOf(*from, op);
@@ -786,7 +785,8 @@ bool Painter::CopyScaledNearest(const Op& op, const SDL_Rect& clip, const Pixels
   SDL_Surface* picture = ViewOfTexture(op, pixels, CopyWay(op));
   const SDL_Rect region{0, 0, to.w, to.h};
   SDL_Rect into = region;
-  if (!picture || !Scratch(to.w, to.h) || SDL_SoftStretch(picture, &src, scratch_.surface, &into) != 0) return false;
+  if (!picture || !Scratch(scratch_, to.w, to.h) || SDL_SoftStretch(picture, &src, scratch_.surface, &into) != 0)
+    return false;
   SDL_Surface* view = ViewOf(scratch_, op);
   if (!view) return false;
   Blit(view, op, region, to, clip);
@@ -939,13 +939,13 @@ bool Painter::CopyRotated(const Op& op, const SDL_Rect& clip) {
     from = static_cast<const uint8_t*>(in->pixels) + static_cast<size_t>(region.y) * fromPitch +
            static_cast<size_t>(region.x) * 4;
   } else {
-    SDL_Surface* buffer = StretchBuffer(w, h);
+    SDL_Surface* buffer = Scratch(stretch_, w, h) ? stretch_.surface : nullptr;
     SDL_Rect src{s.x, s.y, s.w, s.h}, to{0, 0, w, h};
     if (!buffer || SDL_SoftStretchLinear(picture, &src, buffer, &to) != 0) return false;
     from = static_cast<const uint8_t*>(buffer->pixels);
     fromPitch = buffer->pitch;
   }
-  if (!Scratch(rotation.box.w, rotation.box.h)) return false;
+  if (!Scratch(scratch_, rotation.box.w, rotation.box.h)) return false;
   auto* out = static_cast<uint8_t*>(scratch_.surface->pixels);
   const bool flipX = (op.flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (op.flip & SDL_FLIP_VERTICAL) != 0;
   if (rightAngle) {
@@ -1173,21 +1173,13 @@ void Painter::Retire(Buffer& buffer) {
   buffer = {};
 }
 
-bool Painter::Scratch(int w, int h) {
-  SDL_Surface* s = scratch_.surface;
+bool Painter::Scratch(Buffer& buffer, int w, int h) {
+  SDL_Surface* s = buffer.surface;
   if (s && w <= s->w && h <= s->h) return true;
   const int nw = std::max(w, s ? s->w : 0), nh = std::max(h, s ? s->h : 0);
-  Free(scratch_);
-  scratch_.surface = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
-  return scratch_.surface != nullptr;
-}
-
-SDL_Surface* Painter::StretchBuffer(int w, int h) {
-  if (stretch_ && w <= stretch_->w && h <= stretch_->h) return stretch_;
-  const int nw = std::max(w, stretch_ ? stretch_->w : 0), nh = std::max(h, stretch_ ? stretch_->h : 0);
-  if (stretch_) SDL_FreeSurface(stretch_);
-  stretch_ = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
-  return stretch_;
+  Free(buffer);
+  buffer.surface = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
+  return buffer.surface != nullptr;
 }
 
 }  // namespace Engine

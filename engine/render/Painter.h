@@ -268,9 +268,8 @@ class Painter {
   void Retire(Buffer& buffer);
   static void Free(Buffer& buffer);
   static size_t Bytes(const Buffer& buffer);
-  // A buffer of at least w x h pixels for one draw at a time.
-  bool Scratch(int w, int h);
-  SDL_Surface* StretchBuffer(int w, int h);
+  // Grows `buffer` to at least w x h pixels (what it held is lost), for one draw at a time.
+  static bool Scratch(Buffer& buffer, int w, int h);
   void ComputeBounds(Op& op) const;
   void MatchAges();
   bool MatchLayer();
@@ -322,7 +321,7 @@ class Painter {
   size_t spareBytes_ = 0;
   std::vector<TextureView> textureViews_;
   Buffer scratch_;
-  SDL_Surface* stretch_ = nullptr;
+  Buffer stretch_;  // a picture scaled before it is turned
 };
 
 }  // namespace Engine
