@@ -28,42 +28,6 @@ void SafeCall(Component* c, void (Component::*hook)(), const char* what) {
         });
 }
 
-// PropagateActive works on copies of a node's lists (hooks may change them); the copies borrow
-// buffers kept here, so that activating a warm view asks the heap for nothing. Nested and
-// re-entrant calls each take a buffer of their own.
-template <class List>
-class Borrowed {
- public:
-  explicit Borrowed(const List& from) {
-    std::vector<List>& spare = Spare();
-    if (!spare.empty()) {
-      list_ = std::move(spare.back());
-      spare.pop_back();
-    }
-    list_.assign(from.begin(), from.end());
-  }
-  ~Borrowed() {
-    list_.clear();
-    std::vector<List>& spare = Spare();
-    constexpr size_t kKept = 32;  // deeper nesting than this is rare; its buffers go
-    if (spare.size() < kKept) {
-      if (spare.capacity() == 0) spare.reserve(kKept);
-      spare.push_back(std::move(list_));
-    }
-  }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-  const List& Get() const { return list_; }
-
- private:
-  // Main thread only, as activation is; never freed, since a node may change after static teardown.
-  static std::vector<List>& Spare() {
-    static std::vector<List>* spare = new std::vector<List>();
-    return *spare;
-  }
-  List list_;
-};
-
 float WorldRotation(const Node* n) {
   float r = 0;
   for (; n; n = n->Parent()) r += n->LocalRotation();
@@ -117,9 +81,10 @@ void Node::SetActive(bool active) {
 }
 
 void Node::PropagateActive(bool nowActive) {
-  // Copy: hooks may add or remove components.
-  Borrowed<ComponentList> comps(components_);
-  for (auto& c : comps.Get()) {
+  // Copy: hooks may add or remove components. The copies come from the block free lists, so
+  // activating a warm view asks the heap for nothing.
+  const ComponentList comps = components_;
+  for (auto& c : comps) {
     if (c->IsDestroyed() || c->node_ != this) continue;
     if (nowActive) {
       if (!c->awoken_) {
@@ -139,8 +104,8 @@ void Node::PropagateActive(bool nowActive) {
       SafeCall(c.get(), &Component::OnDisable, "OnDisable");
     }
   }
-  Borrowed<NodeList> kids(children_);
-  for (auto& ch : kids.Get()) {
+  const NodeList kids = children_;
+  for (auto& ch : kids) {
     if (ch->active_ && ch->parent_ == this) ch->PropagateActive(nowActive);
   }
 }
