@@ -70,14 +70,22 @@ Utf8Sequence DecodeUtf8At(std::string_view s, size_t i) {
   return {cp, length};
 }
 
+namespace {
+// Calls `f` with each code point of `s`, U+FFFD for each byte of what is not UTF-8.
+template <class F>
+void ForEachCodePoint(std::string_view s, F&& f) {
+  for (size_t i = 0; i < s.size();) {
+    const Utf8Sequence at = DecodeUtf8At(s, i);
+    f(at.length == 0 ? char32_t{0xFFFD} : at.codePoint);
+    i += at.length == 0 ? 1 : at.length;
+  }
+}
+}  // namespace
+
 std::vector<char32_t> DecodeUtf8(std::string_view s) {
   std::vector<char32_t> out;
   out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    const Utf8Sequence at = DecodeUtf8At(s, i);
-    out.push_back(at.length == 0 ? char32_t{0xFFFD} : at.codePoint);
-    i += at.length == 0 ? 1 : at.length;
-  }
+  ForEachCodePoint(s, [&out](char32_t c) { out.push_back(c); });
   return out;
 }
 
@@ -100,11 +108,7 @@ std::vector<char32_t> DecodeShownText(std::string_view s, bool keepLineBreaks) {
 }
 
 void AppendShownText(std::string_view s, std::vector<char32_t>& out, bool keepLineBreaks) {
-  for (size_t i = 0; i < s.size();) {
-    const Utf8Sequence at = DecodeUtf8At(s, i);
-    out.push_back(ShownCodePoint(at.length == 0 ? char32_t{0xFFFD} : at.codePoint, keepLineBreaks));
-    i += at.length == 0 ? 1 : at.length;
-  }
+  ForEachCodePoint(s, [&out, keepLineBreaks](char32_t c) { out.push_back(ShownCodePoint(c, keepLineBreaks)); });
 }
 
 std::string ShownText(std::string_view s, bool keepLineBreaks) {
