@@ -45,18 +45,7 @@ class InlineFunction<R(Args...), Capacity> {
                   detail::IsInlineFunction<D>::value) {
       if (!f) return;
     }
-    if constexpr (kInPlace<D>) {
-      ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
-    } else {
-      void* block = AllocateBlock(sizeof(D));
-      try {
-        ::new (block) D(std::forward<F>(f));
-      } catch (...) {
-        FreeBlock(block, sizeof(D));
-        throw;
-      }
-      *reinterpret_cast<void**>(buffer_) = block;
-    }
+    Emplace<D>(buffer_, std::forward<F>(f));
     ops_ = &kOps<D>;
   }
 
@@ -133,6 +122,23 @@ class InlineFunction<R(Args...), Capacity> {
     return Target<D>(const_cast<void*>(storage));
   }
 
+  // Makes a D from `from` in `storage`: in place, or in a block whose pointer `storage` keeps.
+  template <class D, class From>
+  static void Emplace(void* storage, From&& from) {
+    if constexpr (kInPlace<D>) {
+      ::new (storage) D(std::forward<From>(from));
+    } else {
+      void* block = AllocateBlock(sizeof(D));
+      try {
+        ::new (block) D(std::forward<From>(from));
+      } catch (...) {
+        FreeBlock(block, sizeof(D));
+        throw;
+      }
+      *static_cast<void**>(storage) = block;
+    }
+  }
+
   template <class D>
   static constexpr Ops kOps = {
       [](void* storage, Args&&... args) -> R {
@@ -141,20 +147,7 @@ class InlineFunction<R(Args...), Capacity> {
         else
           return std::invoke(*Target<D>(storage), std::forward<Args>(args)...);
       },
-      [](void* to, const void* from) {
-        if constexpr (kInPlace<D>) {
-          ::new (to) D(*Target<D>(from));
-        } else {
-          void* block = AllocateBlock(sizeof(D));
-          try {
-            ::new (block) D(*Target<D>(from));
-          } catch (...) {
-            FreeBlock(block, sizeof(D));
-            throw;
-          }
-          *static_cast<void**>(to) = block;
-        }
-      },
+      [](void* to, const void* from) { Emplace<D>(to, *Target<D>(from)); },
       [](void* to, void* from) noexcept {
         if constexpr (kInPlace<D>) {
           D* source = Target<D>(from);
