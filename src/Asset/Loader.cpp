@@ -533,7 +533,7 @@ namespace {
 // is first shown); once the node is gone the usual rule applies.
 class PreloadedPictures : public Engine::Component {
  public:
-  void Keep(const std::vector<std::shared_ptr<const Engine::SpritePixels>>& pictures) {
+  void Keep(std::span<const std::shared_ptr<const Engine::SpritePixels>> pictures) {
     for (const auto& picture : pictures) {
       if (!picture) continue;
       picture->AddUser();
@@ -565,9 +565,8 @@ Engine::Task<bool> Loader::Preload_Async(std::string assetPath, Engine::Object* 
   if (auto* node = dynamic_cast<Engine::Node*>(holder.Get())) {
     auto* kept = node->GetComponent<PreloadedPictures>();
     if (!kept) kept = node->AddComponent<PreloadedPictures>();
-    if (std::shared_ptr<Engine::Template> t = record->assetObject.As<Engine::Template>()) kept->Keep(t->Pictures());
-    if (std::shared_ptr<Engine::Sprite> sprite = record->assetObject.As<Engine::Sprite>())
-      kept->Keep({sprite->Pixels()});
+    std::shared_ptr<const Engine::SpritePixels> own;
+    kept->Keep(PicturesOf(record->assetObject, own));
   }
   co_return true;
 }
