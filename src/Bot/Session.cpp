@@ -27,7 +27,8 @@ bool EnvOn(const char* name) {
 
 // PNG decoding on the main thread, frame by frame: what a player would feel as a stalled frame.
 struct DecodeWatch {
-  Engine::SpritePixels::MainThreadDecoding last = Engine::SpritePixels::MainThreadDecoded();
+  const Engine::SpritePixels::MainThreadDecoding start = Engine::SpritePixels::MainThreadDecoded();
+  Engine::SpritePixels::MainThreadDecoding last = start;
   int64_t worstNanos = 0;
   int64_t worstFrame = 0;
   int64_t framesOver2ms = 0;
@@ -45,7 +46,7 @@ struct DecodeWatch {
     }
     last = now;
   }
-  std::string Line(const Engine::SpritePixels::MainThreadDecoding& start) const {
+  std::string Line() const {
     char text[256];
     std::snprintf(text, sizeof text,
                   "bot: main-thread decoding: %llu pictures, %.1f ms, in %lld frames, %lld over 2 ms, at most %.2f ms "
@@ -105,7 +106,6 @@ int Session::Run(Engine::HeadlessRunner& runner) {
   const bool draw = EnvOn("VELTRANE_BOT_DRAW");
   const bool decodes = draw || EnvOn("VELTRANE_BOT_DECODES");
   if (draw) runner.Ui().SetDrawEachFrame(true);
-  const Engine::SpritePixels::MainThreadDecoding decodedBefore = Engine::SpritePixels::MainThreadDecoded();
   auto watch = std::make_shared<DecodeWatch>();
   if (decodes) driver.OnFrame([watch] { (*watch)(); });
   PlayerOptions po;
@@ -121,7 +121,7 @@ int Session::Run(Engine::HeadlessRunner& runner) {
   }
   if (result.end == PlayerResult::End::SoftLock) std::fprintf(stderr, "bot: soft lock: %s\n", result.why.c_str());
   std::fflush(stderr);
-  if (decodes) std::printf("%s\n", watch->Line(decodedBefore).c_str());
+  if (decodes) std::printf("%s\n", watch->Line().c_str());
   std::printf("%s\n", result.Line(*options_.bot).c_str());
   std::fflush(stdout);
   return result.ExitCode();
