@@ -14,12 +14,7 @@
 #include "engine/ui/Canvas.h"
 
 Engine::Task<void> Attacking::Lunge(Engine::Ref<Engine::Node> picture, Engine::Ref<Engine::Node> target,
-                                    HitAction onTargetAsync) {
-  return RunLunge(std::move(picture), std::move(target), std::move(onTargetAsync));
-}
-
-Engine::Task<void> Attacking::RunLunge(Engine::Ref<Engine::Node> picture, Engine::Ref<Engine::Node> target,
-                                       HitAction hit) {
+                                    HitAction hit) {
   // Wait for the lunges of this picture that are still running; several waiting lunges take turns.
   for (;;) {
     Engine::Node* node = picture.Get();

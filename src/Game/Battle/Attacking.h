@@ -38,12 +38,9 @@ class Attacking : public Engine::Component {
 
   // One lunge of `picture` to the world position `target` has when the lunge starts, after any
   // lunge of the same picture that still runs. Without a live picture it does nothing.
-  static Engine::Task<void> Lunge(Engine::Ref<Engine::Node> picture, Engine::Ref<Engine::Node> target,
-                                  HitAction onTargetAsync);
+  static Engine::Task<void> Lunge(Engine::Ref<Engine::Node> picture, Engine::Ref<Engine::Node> target, HitAction hit);
 
  private:
-  static Engine::Task<void> RunLunge(Engine::Ref<Engine::Node> picture, Engine::Ref<Engine::Node> target,
-                                     HitAction hit);
   // Puts the picture back in its view (or destroys it when the view is gone).
   void GiveBack();
 
