@@ -166,11 +166,6 @@ Engine::Task<int> OtherPlayer::PlayAttack(int attackValue) {
 
 Engine::Task<void> OtherPlayer::DoAttack(Engine::Vec3 targetPosition,
                                          std::function<Engine::Task<void>()> onTargetAsync) {
-  return RunDoAttack(targetPosition, std::move(onTargetAsync));
-}
-
-Engine::Task<void> OtherPlayer::RunDoAttack(Engine::Vec3 targetPosition,
-                                            std::function<Engine::Task<void>()> onTargetAsync) {
   std::shared_ptr<OtherPlayer> self = Engine::SharedOf(this);
   self->onTargetAction = std::move(onTargetAsync);
   Engine::Node* root = self->avatarRoot.Get();

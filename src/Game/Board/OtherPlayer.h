@@ -64,7 +64,6 @@ class OtherPlayer : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  Engine::Task<void> RunDoAttack(Engine::Vec3 targetPosition, std::function<Engine::Task<void>()> onTargetAsync);
   void GiveBackAvatarRoot();
 
   bool listening_ = false;

@@ -5,11 +5,6 @@
 
 Engine::Task<void> AdvConfirmUI::Init(std::string contentInfo, std::string firstName,
                                       std::function<void()> firstClick) {
-  return RunInit(std::move(contentInfo), std::move(firstName), std::move(firstClick));
-}
-
-Engine::Task<void> AdvConfirmUI::RunInit(std::string contentInfo, std::string firstName,
-                                         std::function<void()> firstClick) {
   std::shared_ptr<AdvConfirmUI> self = Engine::SharedOf(this);
   if (Engine::Text* text = self->Content.Get()) text->SetText(contentInfo);
   if (Engine::Text* text = self->isReward.Get()) text->SetText(firstName);

@@ -22,7 +22,4 @@ class AdvConfirmUI : public Engine::Component {
   Engine::Ref<Engine::Button> firstBtn;
 
   Engine::Task<void> Init(std::string contentInfo, std::string firstName, std::function<void()> firstClick);
-
- private:
-  Engine::Task<void> RunInit(std::string contentInfo, std::string firstName, std::function<void()> firstClick);
 };
